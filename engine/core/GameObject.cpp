@@ -1,0 +1,111 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+  // Children are deleted by the engine; they no longer point at this transform.
+  std::vector<Transform*> kids = transform_.children();
+  for (Transform* child : kids) child->SetParent(nullptr, false);
+  transform_.SetParent(nullptr, false);
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Get().CreateObject(std::move(name), parent);
+}
+
+void GameObject::Destroy(GameObject* obj, float delay) {
+  if (obj) Engine::Get().DestroyObject(obj, delay);
+}
+
+void GameObject::Destroy(Component* c) {
+  if (c) Engine::Get().DestroyComponent(c);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  for (auto& o : Engine::Get().objects())
+    if (!o->destroying_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  for (auto& o : Engine::Get().objects())
+    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+  for (auto& o : Engine::Get().objects())
+    if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::DontDestroyOnLoad() {
+  Transform* root = transform_.root();
+  root->gameObject().keepOnLoad_ = true;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c, bool awaken) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  Engine::Get().RegisterComponent(raw);
+  if (awaken && activeInHierarchy()) {
+    std::vector<GameObject*> one{this};
+    Engine::Get().Awaken(one);
+  }
+  return raw;
+}
+
+// Collects the subtree objects that are now active in the hierarchy.
+static void CollectActive(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.activeSelf()) return;
+  out.push_back(&obj);
+  for (Transform* child : obj.transform().children()) CollectActive(child->gameObject(), out);
+}
+
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  bool wasActive = activeInHierarchy();
+  active_ = on;
+  SetActiveFlags(wasActive);
+}
+
+void GameObject::SetActiveFlags(bool wasActive) {
+  bool nowActive = activeInHierarchy();
+  if (wasActive == nowActive) return;
+  if (nowActive) {
+    std::vector<GameObject*> tree;
+    CollectActive(*this, tree);
+    Engine::Get().Awaken(tree);
+    return;
+  }
+  // Switching off: every component of the subtree that had OnEnable gets OnDisable; routines stop.
+  std::vector<GameObject*> tree;
+  std::vector<Transform*> stack{&transform_};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    tree.push_back(&t->gameObject());
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      Engine::Get().StopRoutines(c.get());
+      if (c->enabledCalled_ && !c->destroyed_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+}
+
+}  // namespace engine
