@@ -1,0 +1,48 @@
+#include "engine/platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/platform/Screen.h"
+
+namespace engine {
+namespace {
+
+TEST(ApplicationTest, VersionComesFromTheBuild) { EXPECT_FALSE(Application::version().empty()); }
+
+TEST(ApplicationTest, QuitIsARequestTheLoopReads) {
+  Application::Reset();
+  EXPECT_FALSE(Application::quitRequested());
+  Application::Quit();
+  EXPECT_TRUE(Application::quitRequested());
+  Application::Reset();
+  EXPECT_FALSE(Application::quitRequested());
+}
+
+// Addresses are recorded as given, shell characters and all, and nothing runs them.
+TEST(ApplicationTest, OpenUrlRecordsTheAddressOnly) {
+  Application::Reset();
+  Application::OpenURL("https://example.com/privacy");
+  Application::OpenURL("x; touch /tmp/farshot-open-url-ran");
+  EXPECT_EQ(Application::openedURLs(),
+            (std::vector<std::string>{"https://example.com/privacy", "x; touch /tmp/farshot-open-url-ran"}));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/farshot-open-url-ran"));
+  Application::Reset();
+}
+
+TEST(ScreenTest, SizeAndSleepTimeout) {
+  Screen::Reset();
+  EXPECT_EQ(Screen::width(), 540);
+  EXPECT_EQ(Screen::height(), 960);
+  EXPECT_EQ(Screen::sleepTimeout(), Screen::SystemSetting);
+  Screen::setSleepTimeout(Screen::NeverSleep);
+  Screen::SetSize(1080, 0);
+  EXPECT_EQ(Screen::sleepTimeout(), Screen::NeverSleep);
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::height(), 1);
+  Screen::Reset();
+}
+
+}  // namespace
+}  // namespace engine
