@@ -1,0 +1,16 @@
+#include "core/GameTypes.h"
+
+namespace farshot {
+
+void RegisterGameTypes() {
+  RegisterCoreTypes();
+  RegisterEconomyTypes();
+  RegisterFlowTypes();
+  RegisterActorsTypes();
+  RegisterPlayerTypes();
+  RegisterInputTypes();
+  RegisterUiTypes();
+  RegisterServicesTypes();
+}
+
+}  // namespace farshot

@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace farshot {
+
+void RegisterEconomyTypes() {}
+
+}  // namespace farshot
