@@ -42,9 +42,11 @@ SoundSynth& SoundSynth::Noise(float start, float duration, float gain, Envelope 
   size_t count = static_cast<size_t>(duration * float(rate_));
   float lp = lowpassHz > 0 ? PoleFor(lowpassHz, rate_) : 1.0f;
   float hp = highpassHz > 0 ? PoleFor(highpassHz, rate_) : 0.0f;
-  float low = 0, slow = 0;
+  // Two low-pass poles (12 dB per octave) keep dark noises dark; one high-pass pole thins bright ones.
+  float pre = 0, low = 0, slow = 0;
   for (size_t i = 0; i < count && first + i < mix_.size(); ++i) {
-    low += lp * (NextNoise() - low);
+    pre += lp * (NextNoise() - pre);
+    low += lp * (pre - low);
     slow += hp * (low - slow);
     float band = highpassHz > 0 ? low - slow : low;
     mix_[first + i] += gain * band * EnvelopeAt(env, float(i) / float(rate_), duration);
