@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <system_error>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 // Durability: the journal is WAL with synchronous=FULL. With WAL, NORMAL already survives a process crash
 // (a SIGKILL loses nothing: the commit is in the WAL file, in the kernel's page cache), but it can lose the
@@ -16,9 +17,8 @@
 namespace engine {
 namespace {
 
-void Report(std::string_view msg) {
-  std::fprintf(stderr, "[Settings] %.*s\n", static_cast<int>(msg.size()), msg.data());
-}
+// Reported as errors: a shipped game that logs nothing else still tells that progress was set aside.
+void Report(const std::string& msg) { Log::Error("settings: " + msg); }
 
 const char* KindName(int index) {
   static const char* const names[] = {"int", "float", "string"};

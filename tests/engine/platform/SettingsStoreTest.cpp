@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {
@@ -218,9 +220,13 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
     bool wasFolder = fs::is_directory(f);
     std::string before = wasFolder ? "" : ReadBytes(f);
 
+    std::vector<std::string> logged;
+    Log::SetSink([&](LogLevel, std::string_view msg) { logged.emplace_back(msg); });
     auto store = SettingsStore::Open(here.path());
     ASSERT_TRUE(store->persistent());
     ASSERT_TRUE(store->damagedCopy().has_value());
+    ASSERT_EQ(logged.size(), 1u);  // reported once
+    EXPECT_NE(logged[0].find("settings.db.damaged-1"), std::string::npos) << logged[0];
     EXPECT_EQ(*store->damagedCopy(), here.path() / "settings.db.damaged-1");
     if (!wasFolder) {
       EXPECT_EQ(ReadBytes(*store->damagedCopy()), before);
@@ -229,8 +235,10 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
     store->SetInt("Wallet", 10);
     store.reset();
     auto again = SettingsStore::Open(here.path());
+    Log::SetSink(nullptr);
     EXPECT_FALSE(again->damagedCopy().has_value());
     EXPECT_EQ(again->GetInt("Wallet", 0), 10);
+    EXPECT_EQ(logged.size(), 1u);  // a sound file reports nothing
   }
 }
 
@@ -245,15 +253,37 @@ TEST_F(SettingsStoreTest, ASecondDamagedFileNeverOverwritesTheFirstCopy) {
   EXPECT_EQ(ReadBytes(dir.path() / "settings.db.damaged-3"), "second damaged file");
 }
 
+// A file the store may not write would lose every set of the run. Root writes read-only files anyway, so
+// as root the check runs in a child that has become an unprivileged user.
 TEST_F(SettingsStoreTest, AReadOnlyFileIsKeptAside) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files anyway";
   Open()->SetInt("Wallet", 5);
   fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  auto store = Open();
-  ASSERT_TRUE(store->damagedCopy().has_value());
-  EXPECT_EQ(store->GetInt("Wallet", 0), 0);
-  store->SetInt("Wallet", 6);
-  EXPECT_EQ(Open()->GetInt("Wallet", 0), 6);
+  auto check = [&]() -> int {
+    auto store = Open();
+    if (!store->damagedCopy()) return 1;
+    if (store->GetInt("Wallet", 0) != 0) return 2;
+    store->SetInt("Wallet", 6);
+    store.reset();
+    if (Open()->GetInt("Wallet", 0) != 6) return 3;
+    return 0;
+  };
+  if (geteuid() != 0) {
+    EXPECT_EQ(check(), 0);
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(file().c_str(), kNobody, kNobody), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(10);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not moved aside, 2: not defaults, 3: not writable afterwards";
 }
 
 // No usable folder at all: the game goes on with values for this run only.
