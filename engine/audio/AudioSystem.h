@@ -1,0 +1,34 @@
+#pragma once
+// The audio layer's place in the frame loop. Once per frame, after the LateUpdate hooks (the Render
+// phase), it moves the listener to the listener transform (the main camera's, handed in by whoever owns
+// the camera) and pushes every playing AudioSource's fields and position to its voice.
+//
+// Does NOT: open the output device (the application does, through AudioDevice, before the first frame;
+// without one everything runs silently).
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Transform;
+
+class AudioSystem : public EngineSystem {
+ public:
+  // Makes the synthesised clips (once per process) and registers the audio component types.
+  AudioSystem();
+
+  // The transform the listener follows; an empty or destroyed one leaves the listener where it was.
+  void SetListener(Ref<Transform> listener) { listener_ = listener; }
+  Transform* listener() const { return listener_.get(); }
+
+  // The listener's pause (see AudioListener).
+  void SetPaused(bool paused);
+  bool paused() const;
+
+  void Render() override;
+
+ private:
+  Ref<Transform> listener_;
+};
+
+}  // namespace engine
