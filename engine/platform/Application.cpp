@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include "engine/core/Engine.h"
+
 #ifndef FARSHOT_VERSION
 #error "FARSHOT_VERSION is set by engine/platform/CMakeLists.txt"
 #endif
@@ -7,5 +9,9 @@
 namespace engine {
 
 std::string_view Application::version() { return FARSHOT_VERSION; }
+
+void Application::Quit() { Engine::Get().RequestQuit(); }
+
+bool Application::quitRequested() { return Engine::Get().quitRequested(); }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdlib>
+#include <string_view>
+
 #include "engine/audio/ClipLibrary.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 
@@ -180,6 +183,29 @@ TEST(AudioVoiceWithoutDevice, EverythingIsQuietlyNothing) {
   EXPECT_EQ(v.time(), 0.0f);
   EXPECT_GT(v.pitch(), 0.0f);
   EXPECT_FALSE(AudioDevice::Render(nullptr, 16));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Headless runs: with ALSOFT_DRIVERS=null (as the test runner sets it) the default device is the null
+// driver, which mixes and discards, so voices play and end as on a real device.
+TEST(DefaultDeviceTest, TheNullDriverOpensHeadless) {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (!drivers || std::string_view(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
+  ASSERT_TRUE(AudioDevice::OpenDefault());
+  EXPECT_FALSE(AudioDevice::isLoopback());
+  EXPECT_GT(AudioDevice::sampleRate(), 0);
+  AudioVoice v;
+  v.setClip(ClipLibrary::Find("timer_tick"));
+  v.Play();
+  EXPECT_TRUE(v.isPlaying());
+  EXPECT_FALSE(AudioDevice::Render(nullptr, 16));  // only the loopback device renders on request
+  AudioDevice::Close();
+  EXPECT_FALSE(AudioDevice::isOpen());
 }
 
 }  // namespace

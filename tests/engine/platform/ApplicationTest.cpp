@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -11,12 +13,17 @@ namespace {
 
 TEST(ApplicationTest, VersionComesFromTheBuild) { EXPECT_FALSE(Application::version().empty()); }
 
-TEST(ApplicationTest, QuitIsARequestTheLoopReads) {
-  Application::Reset();
+// Quit is a request to the frame loop: no further frame runs once it is made.
+TEST(ApplicationTest, QuitEndsTheFrameLoop) {
+  Engine::Get().Reset();
   EXPECT_FALSE(Application::quitRequested());
+  int before = Time::frameCount();
+  Engine::Get().StepFrames(2);
   Application::Quit();
   EXPECT_TRUE(Application::quitRequested());
-  Application::Reset();
+  Engine::Get().StepFrames(5);
+  EXPECT_EQ(Time::frameCount(), before + 2);
+  Engine::Get().Reset();
   EXPECT_FALSE(Application::quitRequested());
 }
 
