@@ -15,6 +15,9 @@ class Application {
   // The game's version, fixed at build time (FARSHOT_VERSION).
   static std::string_view version();
 
+  // This engine has no editor: the game always runs as a player build.
+  static constexpr bool isEditor() { return false; }
+
   // The same request as Engine::RequestQuit; Engine::Reset clears it.
   static void Quit();
   static bool quitRequested();
