@@ -50,7 +50,7 @@ bool MakeContext(ALCdevice* device, const ALCint* attrs) {
   s.sampleRate = rate;
   const ALCchar* n = alcGetString(device, ALC_DEVICE_SPECIFIER);
   s.name = n ? n : "";
-  // Unity-like defaults: full volume at 1 m and closer, inverse falloff beyond, clamped.
+  // Full volume at 1 m and closer, inverse falloff beyond, clamped (see AudioVoice for the distances).
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   AudioListener::Apply();
   return true;

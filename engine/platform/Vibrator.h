@@ -9,7 +9,7 @@ namespace engine {
 
 class Vibrator {
  public:
-  // Android's "default amplitude" for one-shot pulses; otherwise amplitudes run 1..255.
+  // The phone system's own "default amplitude" for one-shot pulses; otherwise amplitudes run 1..255.
   static constexpr int kDefaultAmplitude = -1;
 
   virtual ~Vibrator() = default;
