@@ -25,6 +25,10 @@ function(farshot_tests name)
   target_compile_definitions(${name} PRIVATE FARSHOT_CONTENT_DIR="${FARSHOT_CONTENT_DIR}"
                                              FARSHOT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2")
+  # Tests run headless: the offscreen video driver, OpenAL's null driver, two llvmpipe threads.
+  # (A list in the ENVIRONMENT property of discovered tests keeps only its first entry, so the
+  # variables are set through a launcher that every test command goes through.)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LP_NUM_THREADS=2")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
