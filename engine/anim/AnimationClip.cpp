@@ -1,10 +1,11 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/Resources.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -72,14 +73,6 @@ float LastKeyTime(const BoneTrack& track) {
 
 }  // namespace
 
-glm::quat EulerDegreesToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
-    return yaw * pitch * roll;
-}
-
 float AnimationClip::WrapTime(float stateTime) const {
     if (length <= 0.0f || std::isnan(stateTime)) return 0.0f;
     if (loop) {
@@ -102,13 +95,12 @@ void AnimationClip::Sample(float stateTime, std::span<TrackPose> out) const {
     for (size_t i = 0; i < n; ++i) {
         const BoneTrack& track = tracks[i];
         if (track.hasRotation) {
-            const glm::vec3 euler(track.rotation[0].Evaluate(t), track.rotation[1].Evaluate(t),
-                                  track.rotation[2].Evaluate(t));
-            out[i].rotation = EulerDegreesToQuat(euler);
+            out[i].rotation = Euler(Vec3(track.rotation[0].Evaluate(t), track.rotation[1].Evaluate(t),
+                                         track.rotation[2].Evaluate(t)));
         }
         if (track.hasPosition) {
-            out[i].position = glm::vec3(track.position[0].Evaluate(t), track.position[1].Evaluate(t),
-                                        track.position[2].Evaluate(t));
+            out[i].position = Vec3(track.position[0].Evaluate(t), track.position[1].Evaluate(t),
+                                   track.position[2].Evaluate(t));
         }
     }
 }
@@ -242,18 +234,8 @@ bool AnimationClip::FromJson(const nlohmann::json& value, AnimationClip& out, st
 }
 
 bool AnimationClip::Load(const std::string& file, AnimationClip& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the clip file";
-        return false;
-    }
     nlohmann::json value;
-    try {
-        value = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": byte " + std::to_string(e.byte) + ": expected valid JSON (" + e.what() + ")";
-        return false;
-    }
+    if (!Resources::ReadJson(file, value, error)) return false;
     std::string why;
     if (!FromJson(value, out, why, std::filesystem::path(file).stem().string())) {
         error = file + ": " + why;

@@ -24,9 +24,8 @@
 // "length" defaults to the time of the last key; "loop" to false; "name" to the file's stem.
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/core/Math.h"
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -54,8 +53,8 @@ struct BoneTrack {
 
 // One track's sampled local pose; only the parts the track has are meaningful.
 struct TrackPose {
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 position{0.0f};
 };
 
 class AnimationClip {
@@ -112,8 +111,5 @@ void AnimationClip::ForEachEvent(float fromTime, float toTime, F&& f) const {
         }
     }
 }
-
-// Local rotation for Euler degrees (x pitch, y yaw, z roll), composed yaw * pitch * roll.
-glm::quat EulerDegreesToQuat(const glm::vec3& degrees);
 
 }  // namespace engine

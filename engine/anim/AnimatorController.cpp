@@ -1,30 +1,16 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/Resources.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 
 namespace engine {
 
 namespace {
-
-bool ReadJsonFile(const std::string& file, nlohmann::json& value, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the file";
-        return false;
-    }
-    try {
-        value = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": byte " + std::to_string(e.byte) + ": expected valid JSON (" + e.what() + ")";
-        return false;
-    }
-    return true;
-}
 
 std::string ClipFile(const std::string& folder, const std::string& path) {
     std::filesystem::path p = std::filesystem::path(folder) / path;
@@ -288,7 +274,7 @@ bool AnimatorController::FromJson(const nlohmann::json& value, const std::string
 
 bool AnimatorController::Load(const std::string& file, AnimatorController& out, std::string& error) {
     nlohmann::json value;
-    if (!ReadJsonFile(file, value, error)) return false;
+    if (!Resources::ReadJson(file, value, error)) return false;
     const std::filesystem::path path(file);
     std::string why;
     if (!FromJson(value, path.parent_path().string(), out, why, path.stem().string())) {

@@ -86,15 +86,18 @@ TEST(AnimationClip, SamplesEulerRotationsAndPositionsAtClipTime) {
     }
 }
 
-TEST(AnimationClip, EulerOrderIsYawPitchRoll) {
-    // roll applied first, yaw last: forward after pitch 90 then yaw 90 points down, not sideways
-    const glm::quat q = engine::EulerDegreesToQuat({90.0f, 90.0f, 0.0f});
-    const glm::vec3 f = q * glm::vec3(0, 0, 1);
-    EXPECT_NEAR(f.y, -1.0f, 1e-5f);
-    const glm::vec3 right = q * glm::vec3(1, 0, 0);
-    EXPECT_NEAR(right.z, -1.0f, 1e-5f);  // yaw 90 turns +X to -Z
-    const glm::vec3 up = engine::EulerDegreesToQuat({0.0f, 0.0f, 90.0f}) * glm::vec3(0, 1, 0);
-    EXPECT_NEAR(up.x, -1.0f, 1e-5f);  // roll about +Z
+TEST(AnimationClip, EulerKeysComposeYawPitchRoll) {
+    // roll applied first, yaw last: forward after pitch 90 and yaw 90 points down, not sideways
+    AnimationClip clip;
+    std::string error;
+    ASSERT_TRUE(AnimationClip::FromJson(
+        nlohmann::json::parse(R"({"name": "T", "bones": {"B": {"rotation": [[0, 90, 90, 0], [1, 90, 90, 0]]}}})"), clip,
+        error))
+        << error;
+    std::vector<TrackPose> pose(1);
+    clip.Sample(0.5f, pose);
+    EXPECT_NEAR((pose[0].rotation * glm::vec3(0, 0, 1)).y, -1.0f, 1e-5f);
+    EXPECT_NEAR((pose[0].rotation * glm::vec3(1, 0, 0)).z, -1.0f, 1e-5f);  // yaw 90 turned +X to -Z
 }
 
 TEST(AnimationClip, OneShotClipsHoldTheirEnds) {
@@ -135,8 +138,8 @@ TEST(AnimationClip, BadFilesNameTheFileAndThePlace) {
         const char* mentions;
     };
     const Bad cases[] = {
-        {kData + "/Missing.json", "cannot open"},
-        {kData + "/NotJson.json", "expected valid JSON"},
+        {kData + "/Missing.json", "cannot be opened"},
+        {kData + "/NotJson.json", "not valid JSON"},
         {kData + "/BrokenBone.json", "bones.Spine.rotation[1]: expected [time, x, y, z]"},
     };
     for (const Bad& b : cases) {

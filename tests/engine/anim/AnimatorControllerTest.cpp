@@ -108,5 +108,5 @@ TEST(AnimatorController, AMissingClipFileIsNamedWithTheController) {
     std::string error;
     EXPECT_FALSE(AnimatorController::LoadShared(file, error));
     EXPECT_NE(error.find("Lonely.json: states[0].clip: "), std::string::npos) << error;
-    EXPECT_NE(error.find("Gone.json: cannot open"), std::string::npos) << error;
+    EXPECT_NE(error.find("Gone.json: cannot be opened"), std::string::npos) << error;
 }
