@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
+#include "engine/core/LoadContext.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -192,5 +194,22 @@ bool operator==(const Keyframe& a, const Keyframe& b) {
 }
 
 bool operator==(const AnimationCurve& a, const AnimationCurve& b) { return a.keys_ == b.keys_; }
+
+bool FieldTraits<AnimationCurve, void>::Read(const nlohmann::json& j, AnimationCurve& out, LoadContext& c) {
+    std::string why;
+    if (AnimationCurve::FromJson(j, out, why)) return true;
+    // "keys[2]: expected ..." names a place inside the field
+    const std::string marker = ": expected ";
+    const size_t at = why.find(marker);
+    if (why.rfind("expected ", 0) == 0) {
+        c.Error(why.substr(9));
+    } else if (at != std::string::npos) {
+        LoadContext::Scope inside(c, why.substr(0, at));
+        c.Error(why.substr(at + marker.size()));
+    } else {
+        c.Error("a curve (" + why + ")");
+    }
+    return false;
+}
 
 }  // namespace engine

@@ -79,4 +79,14 @@ private:
 
 bool operator==(const Keyframe& a, const Keyframe& b);
 
+// A curve as a designer field of any component or asset, in the data form above:
+//   Registry::Component<T>("T").Field("fov", &T::fov);   with   AnimationCurve fov;
+class LoadContext;
+template <class T, class Enable>
+struct FieldTraits;
+template <>
+struct FieldTraits<AnimationCurve, void> {
+    static bool Read(const nlohmann::json& j, AnimationCurve& out, LoadContext& c);
+};
+
 }  // namespace engine

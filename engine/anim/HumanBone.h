@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -37,5 +38,16 @@ std::string_view HumanBoneName(HumanBone bone);
 std::optional<HumanBone> HumanBoneFromName(std::string_view name);
 // The bone name a figure uses for the role unless told otherwise ("UpperArm.L").
 std::string_view DefaultHumanBoneObjectName(HumanBone bone);
+
+}  // namespace engine
+
+namespace engine {
+
+// Bone names per role set on one animator; an empty name leaves the role to its controller.
+struct HumanBoneNames {
+    std::array<std::string, kHumanBoneCount> names;
+    const std::string& operator[](HumanBone bone) const { return names[static_cast<size_t>(bone)]; }
+    std::string& operator[](HumanBone bone) { return names[static_cast<size_t>(bone)]; }
+};
 
 }  // namespace engine
