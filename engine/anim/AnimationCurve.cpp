@@ -204,7 +204,14 @@ bool FieldTraits<AnimationCurve, void>::Read(const nlohmann::json& j, AnimationC
     if (why.rfind("expected ", 0) == 0) {
         c.Error(why.substr(9));
     } else if (at != std::string::npos) {
-        LoadContext::Scope inside(c, why.substr(0, at));
+        // written as the loader writes places: "keys[2]" -> "keys/2"
+        std::string place;
+        for (char ch : why.substr(0, at)) {
+            if (ch == '[') place += '/';
+            else if (ch != ']') place += ch;
+        }
+        if (!place.empty() && place[0] == '/') place.erase(0, 1);
+        LoadContext::Scope inside(c, place);
         c.Error(why.substr(at + marker.size()));
     } else {
         c.Error("a curve (" + why + ")");
