@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,8 @@ AnimationSystem& AnimationSystem::Get() {
     static AnimationSystem system;
     return system;
 }
+
+AnimationSystem::AnimationSystem() { RegisterAnimTypes(); }
 
 void AnimationSystem::Install() { Engine::Get().AddSystem(&Get()); }
 

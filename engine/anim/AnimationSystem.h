@@ -7,7 +7,8 @@
 //   3. ApplyIK(): the look-at those hooks asked for.
 // Animators join on Awake; destroyed ones drop out by themselves (they are held by Ref).
 //
-// Install() adds the one system to the engine; Engine::Reset() forgets systems, so call it again after.
+// Install() adds the one system to the engine (and registers the animation types, once); Engine::Reset()
+// forgets systems, so call it again after.
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
@@ -22,6 +23,7 @@ class AnimationSystem : public EngineSystem {
 public:
     static AnimationSystem& Get();
     static void Install();
+    AnimationSystem();
 
     void Animate() override;
     void Add(Animator* animator);

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorStateMachine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -100,7 +101,8 @@ void AnimatorStateMachine::Enter(const AnimatorTransition& t) {
 
 void AnimatorStateMachine::Advance(float dt) {
     snapshotWanted_ = false;
-    if (!controller_ || !(dt > 0.0f)) return;
+    // a step of 0, a negative one or a broken one (an infinite speed) moves nothing
+    if (!controller_ || !(dt > 0.0f) || !std::isfinite(dt)) return;
     const auto& states = controller_->states;
 
     stateTime_ += dt * states[static_cast<size_t>(state_)].speed;

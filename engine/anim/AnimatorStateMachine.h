@@ -10,6 +10,7 @@
 //   - a duration of 0 jumps; otherwise a cross-fade starts. A transition taken during a cross-fade fades
 //     from the blended pose of the moment (a snapshot the animator keeps) instead of from a state.
 // A step of 0 (speed 0, or a paused game) takes no transition and moves nothing: the pose stays frozen.
+// So does a negative or non-finite step (a speed gone wrong), rather than spoiling the state's time.
 //
 // During a cross-fade the "current" state is still the one faded from and the entered one is "next"; the
 // current state becomes the entered one when the fade ends (as code that asks "is it still in X" expects).

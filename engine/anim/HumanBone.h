@@ -39,10 +39,6 @@ std::optional<HumanBone> HumanBoneFromName(std::string_view name);
 // The bone name a figure uses for the role unless told otherwise ("UpperArm.L").
 std::string_view DefaultHumanBoneObjectName(HumanBone bone);
 
-}  // namespace engine
-
-namespace engine {
-
 // Bone names per role set on one animator; an empty name leaves the role to its controller.
 struct HumanBoneNames {
     std::array<std::string, kHumanBoneCount> names;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using engine::AnimatorController;
 using engine::AnimatorStateMachine;
 
@@ -98,9 +100,10 @@ TEST_F(StateMachine, PlayJumpsByNameAndEndsAFade) {
     EXPECT_EQ(Current(), "Flinch");
 }
 
-TEST_F(StateMachine, AZeroStepFreezesEverything) {
+TEST_F(StateMachine, AZeroNegativeOrBrokenStepFreezesEverything) {
     m.SetBool("Run", true);
-    for (int i = 0; i < 10; ++i) m.Advance(0.0f);
+    for (float step : {0.0f, -0.1f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+        m.Advance(step);
     EXPECT_EQ(Current(), "Stand");
     EXPECT_FALSE(m.inTransition());
     EXPECT_FLOAT_EQ(m.targetTime(), 0.0f);
