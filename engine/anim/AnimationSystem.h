@@ -10,27 +10,27 @@
 // Install() adds the one system to the engine (and registers the animation types, once); Engine::Reset()
 // forgets systems, so call it again after.
 
+#include <vector>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
-
-#include <vector>
 
 namespace engine {
 
 class Animator;
 
 class AnimationSystem : public EngineSystem {
-public:
-    static AnimationSystem& Get();
-    static void Install();
-    AnimationSystem();
+ public:
+  static AnimationSystem& Get();
+  static void Install();
+  AnimationSystem();
 
-    void Animate() override;
-    void Add(Animator* animator);
-    size_t animatorCount() const { return animators_.size(); }
+  void Animate() override;
+  void Add(Animator* animator);
+  size_t animatorCount() const { return animators_.size(); }
 
-private:
-    std::vector<Ref<Animator>> animators_;
+ private:
+  std::vector<Ref<Animator>> animators_;
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@ namespace engine {
 namespace {
 
 struct Names {
-    std::string_view role;
-    std::string_view object;
+  std::string_view role;
+  std::string_view object;
 };
 
 constexpr std::array<Names, kHumanBoneCount> kNames = {{
@@ -32,19 +32,19 @@ constexpr std::array<Names, kHumanBoneCount> kNames = {{
 }  // namespace
 
 std::string_view HumanBoneName(HumanBone bone) {
-    const int i = static_cast<int>(bone);
-    return i >= 0 && i < kHumanBoneCount ? kNames[static_cast<size_t>(i)].role : std::string_view();
+  const int i = static_cast<int>(bone);
+  return i >= 0 && i < kHumanBoneCount ? kNames[static_cast<size_t>(i)].role : std::string_view();
 }
 
 std::optional<HumanBone> HumanBoneFromName(std::string_view name) {
-    for (int i = 0; i < kHumanBoneCount; ++i)
-        if (kNames[static_cast<size_t>(i)].role == name) return static_cast<HumanBone>(i);
-    return std::nullopt;
+  for (int i = 0; i < kHumanBoneCount; ++i)
+    if (kNames[static_cast<size_t>(i)].role == name) return static_cast<HumanBone>(i);
+  return std::nullopt;
 }
 
 std::string_view DefaultHumanBoneObjectName(HumanBone bone) {
-    const int i = static_cast<int>(bone);
-    return i >= 0 && i < kHumanBoneCount ? kNames[static_cast<size_t>(i)].object : std::string_view();
+  const int i = static_cast<int>(bone);
+  return i >= 0 && i < kHumanBoneCount ? kNames[static_cast<size_t>(i)].object : std::string_view();
 }
 
 }  // namespace engine

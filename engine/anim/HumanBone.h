@@ -11,24 +11,24 @@
 namespace engine {
 
 enum class HumanBone {
-    Hips,
-    Spine,
-    Chest,
-    Neck,
-    Head,
-    LeftUpperArm,
-    LeftLowerArm,
-    LeftHand,
-    RightUpperArm,
-    RightLowerArm,
-    RightHand,
-    LeftUpperLeg,
-    LeftLowerLeg,
-    LeftFoot,
-    RightUpperLeg,
-    RightLowerLeg,
-    RightFoot,
-    Count
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
+  Count
 };
 
 inline constexpr int kHumanBoneCount = static_cast<int>(HumanBone::Count);
@@ -41,9 +41,9 @@ std::string_view DefaultHumanBoneObjectName(HumanBone bone);
 
 // Bone names per role set on one animator; an empty name leaves the role to its controller.
 struct HumanBoneNames {
-    std::array<std::string, kHumanBoneCount> names;
-    const std::string& operator[](HumanBone bone) const { return names[static_cast<size_t>(bone)]; }
-    std::string& operator[](HumanBone bone) { return names[static_cast<size_t>(bone)]; }
+  std::array<std::string, kHumanBoneCount> names;
+  const std::string& operator[](HumanBone bone) const { return names[static_cast<size_t>(bone)]; }
+  std::string& operator[](HumanBone bone) { return names[static_cast<size_t>(bone)]; }
 };
 
 }  // namespace engine

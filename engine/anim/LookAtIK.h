@@ -14,27 +14,27 @@
 //
 // DOES NOT: move eyes, limit single joints, or smooth over time (the caller's weights do that).
 
-#include "engine/core/Math.h"
-
 #include <span>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 
 class Transform;
 
 struct LookAtSettings {
-    float weight = 0.0f;
-    float bodyWeight = 0.0f;
-    float headWeight = 1.0f;
-    float clampWeight = 0.5f;
-    Vec3 position{0.0f};
+  float weight = 0.0f;
+  float bodyWeight = 0.0f;
+  float headWeight = 1.0f;
+  float clampWeight = 0.5f;
+  Vec3 position{0.0f};
 };
 
 struct LookAtBones {
-    const Transform* figure = nullptr;   // its forward is the axis of the look cone
-    std::span<Transform* const> spine;   // from the hips upward (Spine, Chest); entries may be null
-    Transform* neck = nullptr;
-    Transform* head = nullptr;
+  const Transform* figure = nullptr;  // its forward is the axis of the look cone
+  std::span<Transform* const> spine;  // from the hips upward (Spine, Chest); entries may be null
+  Transform* neck = nullptr;
+  Transform* head = nullptr;
 };
 
 // Does nothing when weight is 0 or below or when there is neither a spine nor a head.

@@ -9,8 +9,8 @@ namespace {
 thread_local std::size_t gAllocations = 0;
 
 void* Allocate(std::size_t size) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
+  ++gAllocations;
+  return std::malloc(size == 0 ? 1 : size);
 }
 }  // namespace
 
@@ -19,8 +19,8 @@ std::size_t AllocationCount() { return gAllocations; }
 }  // namespace anim_test
 
 void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }

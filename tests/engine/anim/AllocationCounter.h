@@ -9,12 +9,12 @@ namespace anim_test {
 std::size_t AllocationCount();
 
 class AllocationScope {
-public:
-    AllocationScope() : start_(AllocationCount()) {}
-    std::size_t count() const { return AllocationCount() - start_; }
+ public:
+  AllocationScope() : start_(AllocationCount()) {}
+  std::size_t count() const { return AllocationCount() - start_; }
 
-private:
-    std::size_t start_;
+ private:
+  std::size_t start_;
 };
 
 }  // namespace anim_test
