@@ -1,6 +1,10 @@
 // Designer data: curves as fields of any component, and the animator's own fields, read by the loader.
 
 // First, alone: the curve's field reader must work with the core's field traits seen before it, too.
+// clang-format off
+#include "engine/core/FieldTraits.h"
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include "Figure.h"
@@ -8,7 +12,6 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DataLoader.h"
-#include "engine/core/FieldTraits.h"
 #include "engine/core/Registry.h"
 
 using anim_test::FigureTest;
