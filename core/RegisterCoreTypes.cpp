@@ -1,7 +1,13 @@
+#include "core/EventManager.h"
+#include "core/FloatValue.h"
 #include "core/GameTypes.h"
+#include "engine/core/Registry.h"
 
 namespace farshot {
 
-void RegisterCoreTypes() {}
+void RegisterCoreTypes() {
+  engine::Registry::Component<EventManager>("EventManager");
+  engine::Registry::Asset<FloatValue>("FloatValue").Field("value", &FloatValue::value);
+}
 
 }  // namespace farshot

@@ -1,7 +1,9 @@
 #include "core/GameTypes.h"
+#include "engine/core/Registry.h"
+#include "flow/GameManager.h"
 
 namespace farshot {
 
-void RegisterFlowTypes() {}
+void RegisterFlowTypes() { engine::Registry::Component<GameManager>("GameManager"); }
 
 }  // namespace farshot

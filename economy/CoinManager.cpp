@@ -1,0 +1,20 @@
+#include "economy/CoinManager.h"
+
+#include "core/EventManager.h"
+#include "economy/UpgradeManager.h"
+
+namespace farshot {
+
+int CoinManager::CoinCount() { return UpgradeManager::Wallet(); }
+
+void CoinManager::SetCoin(int coin) {
+  EventManager::Fire_onCoinChanged(coin - CoinCount(), coin);
+  UpgradeManager::Wallet(coin);
+}
+
+void CoinManager::SetDeltaCoin(int delta) {
+  UpgradeManager::Wallet(CoinCount() + delta);
+  EventManager::Fire_onCoinChanged(delta, CoinCount());
+}
+
+}  // namespace farshot
