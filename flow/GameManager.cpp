@@ -112,11 +112,15 @@ engine::Routine GameManager::SceneLoad_Transition_CR() {
   co_await engine::NextFrame();
   PrepareSceneData();
   // Single mode: the play scene that was running goes, and its bus object with it.
+  // The waits are named rather than temporaries: GCC 12 destroys a temporary awaiter that holds a
+  // capturing lambda twice when it is written inside the co_await expression.
   auto transition = engine::SceneManager::LoadSceneAsync(static_cast<int>(SceneIndex::Transition));
-  co_await engine::WaitWhile([transition] { return !transition->isDone; });
+  engine::WaitWhile transitionLoading([transition] { return !transition->isDone; });
+  co_await transitionLoading;
   co_await engine::EndOfFrame();
   auto level = engine::SceneManager::LoadSceneAsync(static_cast<int>(nextGameScene));
-  co_await engine::WaitWhile([level] { return !level->isDone; });
+  engine::WaitWhile levelLoading([level] { return !level->isDone; });
+  co_await levelLoading;
   s_currentGameScene = nextGameScene;
   engine::Prefs::SetInt(Constants::last_scene, static_cast<int>(s_currentGameScene));
 }
@@ -131,23 +135,31 @@ void GameManager::PrepareSceneData() {
 // position counter sceneİndex, which lets a list hold the same scene twice and still move on. The list
 // is read again at every use, so it follows a change of "Level_Loop_ID" made during the scan.
 void GameManager::SetNextScene() {
-  if (currentLevel() == 1) nextGameScene = SortedGamesList()[0];
-  for (size_t i = 0; i < SortedGamesList().size(); ++i) {
-    const std::vector<SceneIndex>& list = SortedGamesList();
-    if (list[i] != s_currentGameScene) continue;
-    // The counter can run ahead of the matched place (after a jump with loadLevel, or a list change
-    // made outside the rotation); reading past the list's end would be out of bounds, so that case
-    // is taken as reaching the end of the list.
-    const bool counterFits = sceneİndex + 1 >= 0 && sceneİndex + 1 < static_cast<int>(list.size());
-    if (i + 1 < list.size() && counterFits) {
-      ++sceneİndex;
-      nextGameScene = list[static_cast<size_t>(sceneİndex)];
-      return;
-    }
+  auto moveToNextList = [this] {
     const int loop = Level_Loop_ID();
     if (loop + 1 < static_cast<int>(Games::sortedList().size())) Level_Loop_ID(loop + 1);
     sceneİndex = 0;
     nextGameScene = SortedGamesList()[0];
+  };
+  if (currentLevel() == 1) nextGameScene = SortedGamesList()[0];
+  for (size_t i = 0; i < SortedGamesList().size(); ++i) {
+    const std::vector<SceneIndex>& list = SortedGamesList();
+    if (list[i] != s_currentGameScene) continue;
+    if (i + 1 < list.size()) {
+      if (sceneİndex + 1 >= 0 && sceneİndex + 1 < static_cast<int>(list.size())) {
+        ++sceneİndex;
+        nextGameScene = list[static_cast<size_t>(sceneİndex)];
+      } else {
+        // The counter ran ahead of the matched place (after a jump with loadLevel, or a list change
+        // made outside the rotation): reading past the list's end would be out of bounds, so this is
+        // taken as the end of the list.
+        moveToNextList();
+      }
+      return;
+    }
+    // The current scene ends its list. The scan goes on over the list now in use (with lists of
+    // equal length it ends here).
+    moveToNextList();
   }
 }
 
