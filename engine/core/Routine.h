@@ -15,6 +15,11 @@
 // again continues from the wait where it stood (the wait counts as over). Routines stop when their
 // owner is destroyed or its object is switched off.
 //
+// Compiler caveat (GCC 12): temporaries inside a co_await expression may be destroyed twice. A wait
+// whose condition captures anything with a destructor (a shared_ptr, a std::string) must be a named
+// variable:  engine::WaitWhile loading([op] { return !op->isDone; });  co_await loading;
+// Capturing plain pointers or references in a temporary is fine.
+//
 // What this does not do: no threads, no waiting on real time (everything follows the frame loop).
 #include <coroutine>
 #include <functional>
