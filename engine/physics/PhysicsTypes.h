@@ -7,13 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 namespace engine {
-
-using Vec3 = glm::vec3;
-using Quat = glm::quat;
 
 // ---- handles -------------------------------------------------------------------------------------
 // Generational handles into the world's pools. A handle whose object was destroyed stops being
