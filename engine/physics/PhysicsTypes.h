@@ -52,8 +52,8 @@ enum class ShapeType { Box, Sphere, Capsule, TriangleMesh };
 // A triangle mesh for a static collider. The world copies the data; the spans need only live for
 // the call. indices holds three vertex indices per triangle.
 struct TriangleMeshData {
-  std::span<const Vec3> vertices;
-  std::span<const uint32_t> indices;
+  std::span<const Vec3> vertices{};
+  std::span<const uint32_t> indices{};
 };
 
 // Shape dimensions are final world sizes (the caller folds any scale in).
@@ -63,7 +63,7 @@ struct ShapeDesc {
   float radius = 0.5f;           // Sphere, Capsule
   float height = 2.0f;           // Capsule: total height, end caps included (at least 2 * radius)
   int axis = 1;                  // Capsule: 0 = X, 1 = Y, 2 = Z
-  TriangleMeshData mesh;         // TriangleMesh (static colliders only)
+  TriangleMeshData mesh{};       // TriangleMesh (static colliders only)
 };
 
 // ---- creation descriptions (designated initialisers make these cheap) ----------------------------
@@ -82,8 +82,8 @@ struct BodyDesc {
 };
 
 struct ColliderDesc {
-  ShapeDesc shape;
-  BodyId body;  // none: a static collider
+  ShapeDesc shape{};
+  BodyId body{};  // none: a static collider
   // The collider's frame: relative to the body's pose when attached, in the world when static.
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -98,8 +98,8 @@ struct ColliderDesc {
 // at rest. Limits are degrees: twist about `axis` within [lowTwistLimit, highTwistLimit], swing1
 // about `swingAxis` within +-swing1Limit, swing2 about axis x swingAxis within +-swing2Limit.
 struct ConeTwistJointDesc {
-  BodyId body;
-  BodyId connectedBody;  // none: fixed to the world
+  BodyId body{};
+  BodyId connectedBody{};  // none: fixed to the world
   Vec3 anchor{0.0f};
   Vec3 axis{1.0f, 0.0f, 0.0f};
   Vec3 swingAxis{0.0f, 1.0f, 0.0f};
@@ -112,8 +112,8 @@ struct ConeTwistJointDesc {
 
 // Hinge joint (knees, elbows). The angle is 0 at creation; limits are degrees about `axis`.
 struct HingeJointDesc {
-  BodyId body;
-  BodyId connectedBody;  // none: fixed to the world
+  BodyId body{};
+  BodyId connectedBody{};  // none: fixed to the world
   Vec3 anchor{0.0f};
   Vec3 axis{1.0f, 0.0f, 0.0f};
   bool useLimits = false;
@@ -128,16 +128,16 @@ struct RayHit {
   Vec3 point{0.0f};
   Vec3 normal{0.0f};  // unit surface normal at the hit, facing the ray's origin side
   float distance = 0.0f;
-  ColliderId collider;
-  BodyId body;
+  ColliderId collider{};
+  BodyId body{};
 };
 
 // One new touching pair of colliders, reported once in the step in which they start touching.
 // A solid pair is reported when at least one side is a dynamic body; a trigger pair (either side a
 // trigger) when at least one side belongs to a body (dynamic or kinematic). Static pairs never are.
 struct ContactEvent {
-  ColliderId colliderA, colliderB;
-  BodyId bodyA, bodyB;
+  ColliderId colliderA{}, colliderB{};
+  BodyId bodyA{}, bodyB{};
   bool isTrigger = false;
   Vec3 point{0.0f};             // a contact point in the world (solid pairs; the touch point for triggers)
   Vec3 normal{0.0f};            // unit normal pointing from B towards A

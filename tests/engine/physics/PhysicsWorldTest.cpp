@@ -76,7 +76,9 @@ TEST_F(WorldFixture, KinematicBodyIgnoresForcesAndGravityButPushesDynamicOnes) {
   for (int i = 1; i <= 60; ++i) {
     world.MoveKinematic(pusher, {-3 + i * 0.1f, 0.5f, 0}, Quat(1, 0, 0, 0));
     world.Step(kDt);
-    if (i == 5) EXPECT_NEAR(world.Velocity(pusher).x, 0.1f / kDt, 1e-2f) << "velocity comes from the move";
+    if (i == 5) {
+      EXPECT_NEAR(world.Velocity(pusher).x, 0.1f / kDt, 1e-2f) << "velocity comes from the move";
+    }
   }
   EXPECT_NEAR(Pos(pusher).x, 3.0f, 1e-4f);
   EXPECT_GT(Pos(ball).x, 3.4f);
