@@ -1,7 +1,9 @@
 #pragma once
 // engine::HingeJoint: a hinge for ragdoll knees and elbows. Designer fields (angles in degrees):
 // "connectedBody", "anchor" ([0,0,0]), "axis" ([1,0,0]), "useLimits" (false), "minAngle" (-90),
-// "maxAngle" (90), "enableCollision" (false). The angle is 0 in the pose the joint was made in.
+// "maxAngle" (90), "enableCollision" (false). The angle is 0 in the pose the joint was made in and
+// positive when this body turns about `axis` as AngleAxis(+degrees, axis) does, relative to the
+// connected body.
 #include "engine/physics/Joint.h"
 
 namespace engine {

@@ -95,8 +95,10 @@ struct ColliderDesc {
 
 // Cone-twist joint (ragdoll shoulders, hips, spine, neck). Anchor and axes are in the body's local
 // frame (its pose); the connected body takes the same world frame at creation, so the joint starts
-// at rest. Limits are degrees: twist about `axis` within [lowTwistLimit, highTwistLimit], swing1
-// about `swingAxis` within +-swing1Limit, swing2 about axis x swingAxis within +-swing2Limit.
+// at rest. Limits are degrees: twist about `axis` within [lowTwistLimit, highTwistLimit] (signs as
+// AngleAxis(+degrees, axis), relative to the connected body), swing1 about `swingAxis` within
+// +-swing1Limit, swing2 about axis x swingAxis within +-swing2Limit. Limits are soft for about a
+// step: a fast limb may pass one by a step's worth of turning before it is pushed back.
 struct ConeTwistJointDesc {
   BodyId body{};
   BodyId connectedBody{};  // none: fixed to the world
@@ -110,7 +112,8 @@ struct ConeTwistJointDesc {
   bool enableCollision = false;  // whether the two bodies still collide with each other
 };
 
-// Hinge joint (knees, elbows). The angle is 0 at creation; limits are degrees about `axis`.
+// Hinge joint (knees, elbows). The angle is 0 at creation and positive when the body turns about
+// `axis` the way AngleAxis(+degrees, axis) turns, relative to the connected body; limits are degrees.
 struct HingeJointDesc {
   BodyId body{};
   BodyId connectedBody{};  // none: fixed to the world

@@ -428,14 +428,16 @@ struct PhysicsWorld::Impl {
     rb->setWorldTransform(t);
     rb->setInterpolationWorldTransform(t);
     rb->setCenterOfMassTransform(t);
+    // Velocities and forces already added this step survive the rebuild (a body turned dynamic in
+    // the middle of a blast still takes the blast at the next step).
     if (!b.kinematic) {
       rb->setLinearVelocity(v);
       rb->setAngularVelocity(w);
     } else {
       rb->setLinearVelocity(btVector3(0, 0, 0));
       rb->setAngularVelocity(btVector3(0, 0, 0));
+      rb->clearForces();
     }
-    rb->clearForces();
 
     if (b.enabled) {
       world.addRigidBody(rb);
@@ -1186,7 +1188,9 @@ JointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& d) {
   const btTransform poseA = w.BodyPose(*a);
   const btTransform world = poseA * frame;
   j.frameB = b ? w.BodyPose(*b).inverse() * world : world;
-  j.frameA = frame * btTransform(btQuaternion(btVector3(1, 0, 0), Radians(mid)));
+  // (Bullet measures the twist of this body's frame against the connected one with the opposite
+  // sign, hence -mid.)
+  j.frameA = frame * btTransform(btQuaternion(btVector3(1, 0, 0), Radians(-mid)));
   btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
   auto cone = std::make_unique<btConeTwistConstraint>(*a->rb, rbB, j.frameA, j.frameB);
   // Bullet: swing span 1 turns about the frame's Z axis, swing span 2 about its Y axis (swingAxis).

@@ -96,3 +96,47 @@ TEST_F(WorldFixture, JointedLimbsDoNotCollideWithEachOther) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A free bar pinned to the world by a cone-twist joint at its centre and turned by a steady torque:
+// where it stops shows which limit holds which axis, and with which sign.
+struct LimitCase {
+  Vec3 torque;
+  Vec3 expectedAxis;  // rotation axis of the resting pose
+  float expectedDegrees;
+};
+class ConeTwistLimits : public WorldFixture, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ConeTwistLimits, HoldTheirOwnAxisWithTheirOwnSign) {
+  world.SetGravity({0, 0, 0});
+  BodyId bar = world.CreateBody({.position = {0, 5, 0}});
+  world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {0.2f, 1, 0.2f}}, .body = bar});
+  // Twist about Y within [0, 60]; swing1 about X (swingAxis) within 10; swing2 about Z within 45.
+  ASSERT_TRUE(world.CreateConeTwistJoint({.body = bar,
+                                          .axis = {0, 1, 0},
+                                          .swingAxis = {1, 0, 0},
+                                          .lowTwistLimit = 0,
+                                          .highTwistLimit = 60,
+                                          .swing1Limit = 10,
+                                          .swing2Limit = 45}));
+  for (int i = 0; i < 200; ++i) {
+    world.AddTorque(bar, GetParam().torque);
+    world.Step(kDt);
+  }
+  Vec3 p;
+  Quat q;
+  world.GetPose(bar, p, q);
+  EXPECT_NEAR(glm::degrees(glm::angle(q)), GetParam().expectedDegrees, 4.0f);
+  if (GetParam().expectedDegrees > 5) EXPECT_GT(glm::dot(glm::axis(q), GetParam().expectedAxis), 0.95f);
+}
+INSTANTIATE_TEST_SUITE_P(All, ConeTwistLimits,
+                         ::testing::Values(LimitCase{{0, 2, 0}, {0, 1, 0}, 60},   // twist up to the high limit
+                                           LimitCase{{0, -2, 0}, {0, 1, 0}, 0},   // the low limit is 0
+                                           LimitCase{{2, 0, 0}, {1, 0, 0}, 10},   // swing1 about swingAxis
+                                           LimitCase{{0, 0, 2}, {0, 0, 1}, 45},   // swing2 about the third axis
+                                           LimitCase{{0, 0, -2}, {0, 0, -1}, 45}));
+
+}  // namespace
+}  // namespace physics_test
