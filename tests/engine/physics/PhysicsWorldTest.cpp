@@ -123,6 +123,17 @@ TEST_F(WorldFixture, ExplosionPushesAwayFromCentreAndSkipsKinematicBodies) {
   EXPECT_NEAR(Pos(still).x, 1.0f, 1e-6f);
 }
 
+TEST_F(WorldFixture, ForcesAddedBeforeARebuildStillActAtTheNextStep) {
+  // A blast reaches a body, then the same frame turns another of its colliders solid.
+  BodyId b = Ball({0, 10, 0}, 0.25f, {.useGravity = false});
+  ColliderId extra = world.CreateCollider(
+      {.shape = {.type = ShapeType::Sphere, .radius = 0.25f}, .body = b, .position = {0, 0.5f, 0}, .isTrigger = true});
+  world.AddExplosionForce(b, 1000, {-1, 10, 0}, 0);
+  world.SetTrigger(extra, false);
+  world.Step(kDt);
+  EXPECT_GT(world.Velocity(b).x, 1.0f);
+}
+
 TEST_F(WorldFixture, CompoundBodyPutsCentreOfMassBetweenItsColliders) {
   BodyId b = world.CreateBody({.position = {0, 5, 0}, .useGravity = false});
   ColliderId left = world.CreateCollider(
