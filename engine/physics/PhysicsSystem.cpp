@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ uint32_t g_nextSerial = 1;
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(const std::string& layersFile) : serial_(g_nextSerial++) {
+  RegisterPhysicsTypes();
   const std::string file =
       layersFile.empty() ? Resources::ContentDir() + "/Physics/layers.json" : layersFile;
   PhysicsLayers layers;

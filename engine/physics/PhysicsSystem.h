@@ -32,8 +32,9 @@ class Joint;
 
 class PhysicsSystem : public EngineSystem {
  public:
-  // Reads the layer names and collision matrix from layersFile (default:
-  // <content>/Physics/layers.json); a missing or broken file is logged and the defaults kept.
+  // Registers the physics component types and reads the layer names and collision matrix from
+  // layersFile (default: <content>/Physics/layers.json); a missing or broken file is logged and
+  // the defaults kept (only "Default", everything colliding).
   explicit PhysicsSystem(const std::string& layersFile = {});
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
