@@ -12,10 +12,10 @@ class GameObject;
 class Transform;
 
 struct Collision {
-  Ref<Collider> collider;    // the other collider
-  Ref<Rigidbody> rigidbody;  // the other collider's rigid body; empty when it is static
-  Vec3 point{0.0f};          // a contact point in the world
-  Vec3 normal{0.0f};         // unit normal pointing from the other collider towards this one
+  Ref<Collider> collider;       // the other collider
+  Ref<Rigidbody> rigidbody;     // the other collider's rigid body; empty when it is static
+  Vec3 point{0.0f};             // a contact point in the world
+  Vec3 normal{0.0f};            // unit normal pointing from the other collider towards this one
   Vec3 relativeVelocity{0.0f};  // this body's velocity minus the other's, before the step
   float impulse = 0.0f;         // total impulse of the contact in that step
 

@@ -34,8 +34,7 @@ class Physics {
   // particular order. The vector form clears `results` first; the span form writes at most
   // results.size() and returns how many it wrote. A radius of 0 finds the colliders that contain or
   // touch the centre. The pointers are good until something is destroyed or switched off.
-  static int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results,
-                           uint32_t layerMask = kAllLayers);
+  static int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask = kAllLayers);
   static int OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, uint32_t layerMask = kAllLayers);
 
   // World settings.

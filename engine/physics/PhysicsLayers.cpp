@@ -29,8 +29,7 @@ bool PhysicsLayers::LoadFile(const std::string& path, PhysicsLayers& out, std::s
   return LoadText(ss.str(), path, out, error);
 }
 
-bool PhysicsLayers::LoadText(std::string_view text, std::string_view fileName, PhysicsLayers& out,
-                             std::string& error) {
+bool PhysicsLayers::LoadText(std::string_view text, std::string_view fileName, PhysicsLayers& out, std::string& error) {
   using nlohmann::json;
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return Fail(error, fileName, "top level", "expected valid JSON");
@@ -42,8 +41,7 @@ bool PhysicsLayers::LoadText(std::string_view text, std::string_view fileName, P
   if (layers == doc.end() || !layers->is_array())
     return Fail(error, fileName, "\"layers\"", "expected an array of up to 32 layer names");
   if (layers->size() > static_cast<size_t>(kLayerCount))
-    return Fail(error, fileName, "\"layers\"",
-                "expected at most 32 names, found " + std::to_string(layers->size()));
+    return Fail(error, fileName, "\"layers\"", "expected at most 32 names, found " + std::to_string(layers->size()));
   for (size_t i = 0; i < layers->size(); ++i) {
     const json& n = (*layers)[i];
     const std::string place = "\"layers\"[" + std::to_string(i) + "]";

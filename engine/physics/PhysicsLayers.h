@@ -25,11 +25,10 @@ class PhysicsLayers {
   // in it and what was expected.
   static bool LoadFile(const std::string& path, PhysicsLayers& out, std::string& error);
   // The same for text already in memory; `fileName` is only used in messages.
-  static bool LoadText(std::string_view text, std::string_view fileName, PhysicsLayers& out,
-                       std::string& error);
+  static bool LoadText(std::string_view text, std::string_view fileName, PhysicsLayers& out, std::string& error);
 
   // names
-  int NameToLayer(std::string_view name) const;  // -1 for an unknown or empty name
+  int NameToLayer(std::string_view name) const;     // -1 for an unknown or empty name
   const std::string& LayerToName(int layer) const;  // "" for an unnamed or out-of-range layer
   void SetName(int layer, std::string name);
 

@@ -21,8 +21,7 @@ uint32_t g_nextSerial = 1;
 
 PhysicsSystem::PhysicsSystem(const std::string& layersFile) : serial_(g_nextSerial++) {
   RegisterPhysicsTypes();
-  const std::string file =
-      layersFile.empty() ? Resources::ContentDir() + "/Physics/layers.json" : layersFile;
+  const std::string file = layersFile.empty() ? Resources::ContentDir() + "/Physics/layers.json" : layersFile;
   PhysicsLayers layers;
   std::string error;
   if (!PhysicsLayers::LoadFile(file, layers, error)) Log::Error(error);
@@ -51,7 +50,9 @@ void PhysicsSystem::Add(Rigidbody* b) {
   if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
   bodiesSorted_ = false;
 }
-void PhysicsSystem::Remove(Rigidbody* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsSystem::Remove(Rigidbody* b) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+}
 void PhysicsSystem::Add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
 }
@@ -81,7 +82,8 @@ void PhysicsSystem::FixedStep(float dt) {
 
 void PhysicsSystem::SyncBeforeStep() {
   if (!bodiesSorted_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
     bodiesSorted_ = true;
   }
   for (Rigidbody* rb : bodies_) {

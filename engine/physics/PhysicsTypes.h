@@ -60,18 +60,18 @@ struct TriangleMeshData {
 struct ShapeDesc {
   ShapeType type = ShapeType::Box;
   Vec3 size{1.0f, 1.0f, 1.0f};  // Box: full extents
-  float radius = 0.5f;           // Sphere, Capsule
-  float height = 2.0f;           // Capsule: total height, end caps included (at least 2 * radius)
-  int axis = 1;                  // Capsule: 0 = X, 1 = Y, 2 = Z
-  TriangleMeshData mesh{};       // TriangleMesh (static colliders only)
+  float radius = 0.5f;          // Sphere, Capsule
+  float height = 2.0f;          // Capsule: total height, end caps included (at least 2 * radius)
+  int axis = 1;                 // Capsule: 0 = X, 1 = Y, 2 = Z
+  TriangleMeshData mesh{};      // TriangleMesh (static colliders only)
 };
 
 // ---- creation descriptions (designated initialisers make these cheap) ----------------------------
 struct BodyDesc {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  float mass = 1.0f;          // clamped to at least 1e-4 for dynamic bodies
-  bool isKinematic = false;   // moved by MoveKinematic/SetPose, pushes dynamic bodies, ignores forces
+  float mass = 1.0f;         // clamped to at least 1e-4 for dynamic bodies
+  bool isKinematic = false;  // moved by MoveKinematic/SetPose, pushes dynamic bodies, ignores forces
   bool useGravity = true;
   float drag = 0.0f;          // linear drag: each step v *= 1 / (1 + drag * dt)
   float angularDrag = 0.05f;  // the same for the angular velocity

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #ifdef BT_USE_DOUBLE_PRECISION
 #error "The engine links the float build of Bullet; BT_USE_DOUBLE_PRECISION must not be defined."
@@ -69,13 +69,16 @@ btMatrix3x3 BasisFromAxes(btVector3 x, btVector3 yHint) {
 
 float ShapeVolume(const ShapeDesc& s) {
   switch (s.type) {
-    case ShapeType::Box: return s.size.x * s.size.y * s.size.z;
-    case ShapeType::Sphere: return 4.0f / 3.0f * SIMD_PI * s.radius * s.radius * s.radius;
+    case ShapeType::Box:
+      return s.size.x * s.size.y * s.size.z;
+    case ShapeType::Sphere:
+      return 4.0f / 3.0f * SIMD_PI * s.radius * s.radius * s.radius;
     case ShapeType::Capsule: {
       float cyl = std::max(0.0f, s.height - 2.0f * s.radius);
       return SIMD_PI * s.radius * s.radius * cyl + 4.0f / 3.0f * SIMD_PI * s.radius * s.radius * s.radius;
     }
-    case ShapeType::TriangleMesh: return 0.0f;
+    case ShapeType::TriangleMesh:
+      return 0.0f;
   }
   return 0.0f;
 }
@@ -99,7 +102,7 @@ struct PhysicsWorld::Impl {
     bool enabled = true;
     int layer = 0;
     uint64_t user = 0;
-    int childIndex = -1;  // in the body's compound when it is a solid child
+    int childIndex = -1;   // in the body's compound when it is a solid child
     bool inWorld = false;  // its standalone object is in the Bullet world
     mutable uint32_t queryStamp = 0;
   };
@@ -217,9 +220,7 @@ struct PhysicsWorld::Impl {
   }
   const JointRec* Get(JointId id) const { return const_cast<Impl*>(this)->Get(id); }
 
-  BodyId IdOfBody(uint32_t slot) const {
-    return slot == kNone ? BodyId{} : BodyId{slot, bodies[slot].generation};
-  }
+  BodyId IdOfBody(uint32_t slot) const { return slot == kNone ? BodyId{} : BodyId{slot, bodies[slot].generation}; }
   ColliderId IdOfCollider(uint32_t slot) const { return ColliderId{slot, colliders[slot].generation}; }
 
   static bool IsBodyObject(const btCollisionObject* o) { return o->getUserIndex() < 0; }
@@ -255,8 +256,7 @@ struct PhysicsWorld::Impl {
     const bool dyn0 = body0 != kNone && !bodies[body0].kinematic;
     const bool dyn1 = body1 != kNone && !bodies[body1].kinematic;
     if (!trig0 && !trig1 && !dyn0 && !dyn1) return false;
-    if (body0 != kNone && body1 != kNone && !bodies[body0].rb->checkCollideWith(bodies[body1].rb.get()))
-      return false;
+    if (body0 != kNone && body1 != kNone && !bodies[body0].rb->checkCollideWith(bodies[body1].rb.get())) return false;
     return true;
   }
   void Describe(const btCollisionObject* o, uint32_t& bits, uint32_t& mask, uint32_t& body, bool& trig) const {
@@ -304,15 +304,13 @@ struct PhysicsWorld::Impl {
     const float dt = dampingDt;
     auto coef = [dt](float drag) {
       if (drag <= 0.0f) return 0.0f;
-      float f = 1.0f / (1.0f + drag * dt);  // wanted factor per step
+      float f = 1.0f / (1.0f + drag * dt);   // wanted factor per step
       return 1.0f - std::pow(f, 1.0f / dt);  // Bullet applies v *= (1 - d)^dt
     };
     b.rb->setDamping(coef(b.drag), coef(b.angularDrag));
   }
 
-  void ApplyGravity(BodyRec& b) {
-    b.rb->setGravity(b.gravity && !b.kinematic ? gravity : btVector3(0, 0, 0));
-  }
+  void ApplyGravity(BodyRec& b) { b.rb->setGravity(b.gravity && !b.kinematic ? gravity : btVector3(0, 0, 0)); }
 
   // ---- structure -----------------------------------------------------------------------------
   void RemoveJointsOf(BodyRec& b) {
@@ -407,7 +405,8 @@ struct PhysicsWorld::Impl {
     b.compound = std::move(compound);
     b.comFrame = principal;
 
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.kinematic) {
       rb->setMassProps(0.0f, btVector3(0, 0, 0));
       rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -447,8 +446,7 @@ struct PhysicsWorld::Impl {
         ColliderRec& c = colliders[cs];
         if (!c.enabled || !c.trigger) continue;
         c.object->setCollisionShape(c.shape.get());
-        c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         c.object->forceActivationState(DISABLE_DEACTIVATION);
         const btTransform ct = pose * c.frame;
         c.object->setWorldTransform(ct);
@@ -515,9 +513,12 @@ struct PhysicsWorld::Impl {
         if (!(d.radius > 0)) return fail("capsule radius must be positive");
         if (d.axis < 0 || d.axis > 2) return fail("capsule axis must be 0 (X), 1 (Y) or 2 (Z)");
         const float cyl = std::max(0.0f, d.height - 2.0f * d.radius);
-        if (d.axis == 0) shape = std::make_unique<btCapsuleShapeX>(d.radius, cyl);
-        else if (d.axis == 1) shape = std::make_unique<btCapsuleShape>(d.radius, cyl);
-        else shape = std::make_unique<btCapsuleShapeZ>(d.radius, cyl);
+        if (d.axis == 0)
+          shape = std::make_unique<btCapsuleShapeX>(d.radius, cyl);
+        else if (d.axis == 1)
+          shape = std::make_unique<btCapsuleShape>(d.radius, cyl);
+        else
+          shape = std::make_unique<btCapsuleShapeZ>(d.radius, cyl);
         break;
       }
       case ShapeType::TriangleMesh: {
@@ -902,10 +903,18 @@ void PhysicsWorld::AddForce(BodyId id, Vec3 f, ForceMode mode) {
   const btVector3 v = ToBt(f);
   const float m = std::max(b->mass, kMinMass);
   switch (mode) {
-    case ForceMode::Force: rb->applyCentralForce(v); break;
-    case ForceMode::Acceleration: rb->applyCentralForce(v * m); break;
-    case ForceMode::Impulse: rb->applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: rb->applyCentralImpulse(v * m); break;
+    case ForceMode::Force:
+      rb->applyCentralForce(v);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyCentralForce(v * m);
+      break;
+    case ForceMode::Impulse:
+      rb->applyCentralImpulse(v);
+      break;
+    case ForceMode::VelocityChange:
+      rb->applyCentralImpulse(v * m);
+      break;
   }
   rb->activate(true);
 }
@@ -918,10 +927,18 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vec3 f, Vec3 point, ForceMode m
   const btVector3 rel = ToBt(point) - rb->getCenterOfMassPosition();
   const float m = std::max(b->mass, kMinMass);
   switch (mode) {
-    case ForceMode::Force: rb->applyForce(v, rel); break;
-    case ForceMode::Acceleration: rb->applyForce(v * m, rel); break;
-    case ForceMode::Impulse: rb->applyImpulse(v, rel); break;
-    case ForceMode::VelocityChange: rb->applyImpulse(v * m, rel); break;
+    case ForceMode::Force:
+      rb->applyForce(v, rel);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyForce(v * m, rel);
+      break;
+    case ForceMode::Impulse:
+      rb->applyImpulse(v, rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb->applyImpulse(v * m, rel);
+      break;
   }
   rb->activate(true);
 }
@@ -934,10 +951,18 @@ void PhysicsWorld::AddTorque(BodyId id, Vec3 t, ForceMode mode) {
   // The mass-free modes scale by the world inertia tensor.
   const btMatrix3x3 inertia = rb->getInvInertiaTensorWorld().inverse();
   switch (mode) {
-    case ForceMode::Force: rb->applyTorque(v); break;
-    case ForceMode::Acceleration: rb->applyTorque(inertia * v); break;
-    case ForceMode::Impulse: rb->applyTorqueImpulse(v); break;
-    case ForceMode::VelocityChange: rb->applyTorqueImpulse(inertia * v); break;
+    case ForceMode::Force:
+      rb->applyTorque(v);
+      break;
+    case ForceMode::Acceleration:
+      rb->applyTorque(inertia * v);
+      break;
+    case ForceMode::Impulse:
+      rb->applyTorqueImpulse(v);
+      break;
+    case ForceMode::VelocityChange:
+      rb->applyTorqueImpulse(inertia * v);
+      break;
   }
   rb->activate(true);
 }
@@ -1231,8 +1256,8 @@ JointId PhysicsWorld::CreateHingeJoint(const HingeJointDesc& d) {
   j.inWorld = false;
   // Bullet hinges about the frame's Z axis.
   btMatrix3x3 basis = BasisFromAxes(ToBt(d.axis), btVector3(0, 1, 0));  // columns: axis, y, z
-  btMatrix3x3 hingeBasis(basis[0][1], basis[0][2], basis[0][0], basis[1][1], basis[1][2], basis[1][0],
-                         basis[2][1], basis[2][2], basis[2][0]);  // columns: y, z, axis
+  btMatrix3x3 hingeBasis(basis[0][1], basis[0][2], basis[0][0], basis[1][1], basis[1][2], basis[1][0], basis[2][1],
+                         basis[2][2], basis[2][0]);  // columns: y, z, axis
   j.frameA = btTransform(hingeBasis, ToBt(d.anchor));
   const btTransform world = w.BodyPose(*a) * j.frameA;
   j.frameB = b ? w.BodyPose(*b).inverse() * world : world;

@@ -94,8 +94,7 @@ class PhysicsWorld {
   // the centre of mass, with strength `force` * (1 - distance / radius): full at the centre, 0 at the
   // radius and beyond, no upward bias. radius <= 0 means full strength at any distance. A body whose
   // centre of mass is exactly at `center` gets nothing (there is no direction to push it).
-  void AddExplosionForce(BodyId body, float force, Vec3 center, float radius,
-                         ForceMode mode = ForceMode::Force);
+  void AddExplosionForce(BodyId body, float force, Vec3 center, float radius, ForceMode mode = ForceMode::Force);
 
   bool IsSleeping(BodyId body) const;
   void Sleep(BodyId body);

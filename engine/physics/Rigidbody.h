@@ -34,7 +34,7 @@ class Rigidbody : public Component {
 
   // ---- motion ----
   Vec3 velocity() const;
-  void setVelocity(Vec3 v);  // ignored on kinematic bodies
+  void setVelocity(Vec3 v);      // ignored on kinematic bodies
   Vec3 angularVelocity() const;  // radians per second
   void setAngularVelocity(Vec3 w);
   Vec3 worldCenterOfMass() const;
@@ -77,8 +77,8 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
 
   BodyId body_;
-  uint32_t serial_ = 0;  // which PhysicsSystem made body_
-  int depth_ = 0;        // hierarchy depth, so that parents are written before children
+  uint32_t serial_ = 0;      // which PhysicsSystem made body_
+  int depth_ = 0;            // hierarchy depth, so that parents are written before children
   Vec3 lastPosition_{0.0f};  // transform pose after the last write-back
   Quat lastRotation_{1, 0, 0, 0};
 };

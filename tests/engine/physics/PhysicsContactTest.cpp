@@ -9,8 +9,7 @@ namespace {
 int CountPairs(std::span<const ContactEvent> events, ColliderId a, ColliderId b, bool trigger) {
   int n = 0;
   for (const ContactEvent& e : events)
-    if (e.isTrigger == trigger &&
-        ((e.colliderA == a && e.colliderB == b) || (e.colliderA == b && e.colliderB == a)))
+    if (e.isTrigger == trigger && ((e.colliderA == a && e.colliderB == b) || (e.colliderA == b && e.colliderB == a)))
       ++n;
   return n;
 }
@@ -61,9 +60,8 @@ TEST_F(WorldFixture, TouchingAgainAfterSeparatingIsANewEntry) {
 }
 
 TEST_F(WorldFixture, DynamicBodyPassesThroughATriggerAndTheEntryIsReportedOnce) {
-  ColliderId volume = world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {4, 1, 4}},
-                                            .position = {0, 3, 0},
-                                            .isTrigger = true});
+  ColliderId volume = world.CreateCollider(
+      {.shape = {.type = ShapeType::Box, .size = {4, 1, 4}}, .position = {0, 3, 0}, .isTrigger = true});
   Ball({0, 6, 0}, 0.3f);
   const ColliderId ballCol{2, 1};
   int triggerEntries = 0, solid = 0;
@@ -80,8 +78,8 @@ TEST_F(WorldFixture, DynamicBodyPassesThroughATriggerAndTheEntryIsReportedOnce) 
 TEST_F(WorldFixture, KinematicTriggerOnABodyReportsEntryButPushesNothing) {
   // A living character's bone: kinematic, trigger. A ball rolls into it and goes on through.
   BodyId bone = world.CreateBody({.position = {0, 0.5f, 0}, .isKinematic = true});
-  ColliderId boneCol = world.CreateCollider(
-      {.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = bone, .isTrigger = true});
+  ColliderId boneCol =
+      world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = bone, .isTrigger = true});
   BodyId ball = Ball({-3, 0.5f, 0}, 0.3f, {.useGravity = false, .velocity = {5, 0, 0}});
   const ColliderId ballCol{2, 1};
   int entries = 0;
@@ -96,7 +94,8 @@ TEST_F(WorldFixture, KinematicTriggerOnABodyReportsEntryButPushesNothing) {
 TEST_F(WorldFixture, StaticAndKinematicSolidsReportNothing) {
   BodyId k = world.CreateBody({.position = {0, 0.4f, 0}, .isKinematic = true});
   ColliderId kc = world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = k});
-  ColliderId s = world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .position = {0.5f, 0.4f, 0}});
+  ColliderId s =
+      world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .position = {0.5f, 0.4f, 0}});
   int events = 0;
   for (int i = 0; i < 10; ++i) {
     world.Step(kDt);
@@ -130,7 +129,8 @@ TEST_F(WorldFixture, CollisionMatrixLetsIgnoredLayersPassThrough) {
 TEST_F(WorldFixture, CompoundChildrenOnAnIgnoredLayerDoNotTouch) {
   // One body, two colliders: one on "Ghost" (ignores "Ground") low, one on Default higher up.
   BodyId b = world.CreateBody({.position = {0, 2, 0}});
-  world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {0, -1, 0}, .layer = 7});
+  world.CreateCollider(
+      {.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {0, -1, 0}, .layer = 7});
   world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {0, 1, 0}});
   Steps(200);
   // The upper box rests on the ground (its centre at 0.5), the ghost box sunk below.

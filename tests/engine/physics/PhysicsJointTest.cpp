@@ -129,13 +129,15 @@ TEST_P(ConeTwistLimits, HoldTheirOwnAxisWithTheirOwnSign) {
   Quat q;
   world.GetPose(bar, p, q);
   EXPECT_NEAR(glm::degrees(glm::angle(q)), GetParam().expectedDegrees, 4.0f);
-  if (GetParam().expectedDegrees > 5) EXPECT_GT(glm::dot(glm::axis(q), GetParam().expectedAxis), 0.95f);
+  if (GetParam().expectedDegrees > 5) {
+    EXPECT_GT(glm::dot(glm::axis(q), GetParam().expectedAxis), 0.95f);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(All, ConeTwistLimits,
-                         ::testing::Values(LimitCase{{0, 2, 0}, {0, 1, 0}, 60},   // twist up to the high limit
-                                           LimitCase{{0, -2, 0}, {0, 1, 0}, 0},   // the low limit is 0
-                                           LimitCase{{2, 0, 0}, {1, 0, 0}, 10},   // swing1 about swingAxis
-                                           LimitCase{{0, 0, 2}, {0, 0, 1}, 45},   // swing2 about the third axis
+                         ::testing::Values(LimitCase{{0, 2, 0}, {0, 1, 0}, 60},  // twist up to the high limit
+                                           LimitCase{{0, -2, 0}, {0, 1, 0}, 0},  // the low limit is 0
+                                           LimitCase{{2, 0, 0}, {1, 0, 0}, 10},  // swing1 about swingAxis
+                                           LimitCase{{0, 0, 2}, {0, 0, 1}, 45},  // swing2 about the third axis
                                            LimitCase{{0, 0, -2}, {0, 0, -1}, 45}));
 
 }  // namespace

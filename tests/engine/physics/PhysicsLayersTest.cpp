@@ -41,12 +41,12 @@ TEST_P(BrokenLayerFiles, AreRefusedNamingFilePlaceAndExpectation) {
   EXPECT_NE(error.find(c.what), std::string::npos) << error;
   EXPECT_EQ(layers.LayerToName(3), "Kept") << "a failed load changes nothing";
 }
-INSTANTIATE_TEST_SUITE_P(
-    All, BrokenLayerFiles,
-    ::testing::Values(BrokenFile{"layers_unknown_layer.json", "\"ignoreCollisions\"[0]", "unknown layer \"Lava\""},
-                      BrokenFile{"layers_duplicate.json", "\"layers\"[2]", "used twice"},
-                      BrokenFile{"layers_truncated.json", "top level", "valid JSON"},
-                      BrokenFile{"no_such_file.json", "file", "cannot open"}));
+INSTANTIATE_TEST_SUITE_P(All, BrokenLayerFiles,
+                         ::testing::Values(BrokenFile{"layers_unknown_layer.json", "\"ignoreCollisions\"[0]",
+                                                      "unknown layer \"Lava\""},
+                                           BrokenFile{"layers_duplicate.json", "\"layers\"[2]", "used twice"},
+                                           BrokenFile{"layers_truncated.json", "top level", "valid JSON"},
+                                           BrokenFile{"no_such_file.json", "file", "cannot open"}));
 
 TEST(PhysicsLayers, TooManyOrWrongTypedEntriesAreRefused) {
   PhysicsLayers layers;
@@ -59,8 +59,8 @@ TEST(PhysicsLayers, TooManyOrWrongTypedEntriesAreRefused) {
   EXPECT_FALSE(PhysicsLayers::LoadText("{\"layers\": [\"Default\", 4]}", "typed.json", layers, error));
   EXPECT_NE(error.find("\"layers\"[1]"), std::string::npos) << error;
   EXPECT_FALSE(PhysicsLayers::LoadText("[]", "array.json", layers, error));
-  EXPECT_FALSE(PhysicsLayers::LoadText("{\"layers\": [\"A\"], \"ignoreCollisions\": [[\"A\"]]}", "pair.json",
-                                       layers, error));
+  EXPECT_FALSE(
+      PhysicsLayers::LoadText("{\"layers\": [\"A\"], \"ignoreCollisions\": [[\"A\"]]}", "pair.json", layers, error));
   EXPECT_NE(error.find("pair of layer names"), std::string::npos) << error;
 }
 

@@ -11,10 +11,8 @@ namespace {
 class Queries : public WorldFixture {
  protected:
   ColliderId StaticBox(Vec3 at, Vec3 size, int layer, bool trigger = false) {
-    return world.CreateCollider({.shape = {.type = ShapeType::Box, .size = size},
-                                 .position = at,
-                                 .isTrigger = trigger,
-                                 .layer = layer});
+    return world.CreateCollider(
+        {.shape = {.type = ShapeType::Box, .size = size}, .position = at, .isTrigger = trigger, .layer = layer});
   }
   static bool Has(const std::vector<ColliderId>& v, ColliderId c) {
     return std::find(v.begin(), v.end(), c) != v.end();
@@ -91,10 +89,10 @@ TEST_F(Queries, RaysAndOverlapsFindTriggers) {
 
 TEST_F(Queries, RayReportsTheChildColliderOfACompound) {
   BodyId b = world.CreateBody({.position = {0, 5, 0}, .useGravity = false});
-  ColliderId a = world.CreateCollider(
-      {.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {-2, 0, 0}});
-  ColliderId c = world.CreateCollider(
-      {.shape = {.type = ShapeType::Sphere, .radius = 0.5f}, .body = b, .position = {2, 0, 0}});
+  ColliderId a =
+      world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {-2, 0, 0}});
+  ColliderId c =
+      world.CreateCollider({.shape = {.type = ShapeType::Sphere, .radius = 0.5f}, .body = b, .position = {2, 0, 0}});
   RayHit hit;
   ASSERT_TRUE(world.Raycast({-2, 10, 0}, {0, -1, 0}, 20, kAllLayers, hit));
   EXPECT_EQ(hit.collider, a);

@@ -35,13 +35,13 @@ struct ContactRecorder : Component {
   std::vector<Entry> entries;
   std::vector<Collision> collisions;
   void OnCollisionEnter(const Collision& c) override {
-    entries.push_back({c.gameObject()->name(), false, Time::frameCount(), Time::inFixedTimeStep(),
-                       transform().position().y});
+    entries.push_back(
+        {c.gameObject()->name(), false, Time::frameCount(), Time::inFixedTimeStep(), transform().position().y});
     collisions.push_back(c);
   }
   void OnTriggerEnter(Collider& other) override {
-    entries.push_back({other.gameObject().name(), true, Time::frameCount(), Time::inFixedTimeStep(),
-                       transform().position().y});
+    entries.push_back(
+        {other.gameObject().name(), true, Time::frameCount(), Time::inFixedTimeStep(), transform().position().y});
   }
   int Count(const std::string& other, bool trigger) const {
     int n = 0;

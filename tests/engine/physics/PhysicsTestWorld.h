@@ -19,9 +19,8 @@ class WorldFixture : public ::testing::Test {
     layers.SetName(7, "Ghost");
     layers.SetCollides(7, 1, false);  // "Ghost" falls through "Ground"
     world.SetLayers(layers);
-    ground = world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {40, 1, 40}},
-                                   .position = {0, -0.5f, 0},
-                                   .layer = 1});
+    ground = world.CreateCollider(
+        {.shape = {.type = ShapeType::Box, .size = {40, 1, 40}}, .position = {0, -0.5f, 0}, .layer = 1});
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step(kDt);

@@ -136,10 +136,10 @@ TEST_F(WorldFixture, ForcesAddedBeforeARebuildStillActAtTheNextStep) {
 
 TEST_F(WorldFixture, CompoundBodyPutsCentreOfMassBetweenItsColliders) {
   BodyId b = world.CreateBody({.position = {0, 5, 0}, .useGravity = false});
-  ColliderId left = world.CreateCollider(
-      {.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {-1, 0, 0}});
-  ColliderId right = world.CreateCollider(
-      {.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {3, 0, 0}});
+  ColliderId left =
+      world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {-1, 0, 0}});
+  ColliderId right =
+      world.CreateCollider({.shape = {.type = ShapeType::Box, .size = {1, 1, 1}}, .body = b, .position = {3, 0, 0}});
   EXPECT_NEAR(world.CenterOfMass(b).x, 1.0f, 1e-4f);
   EXPECT_NEAR(Pos(b).x, 0.0f, 1e-5f) << "the body's own frame stays where it was put";
   Vec3 p;
@@ -201,13 +201,12 @@ TEST_F(WorldFixture, BadShapesAreRefusedWithAReason) {
   EXPECT_FALSE(world.CreateCollider({.shape = {.type = ShapeType::Sphere, .radius = -1}}, &error));
   const Vec3 verts[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
   const uint32_t badIndices[] = {0, 1, 7};
-  EXPECT_FALSE(world.CreateCollider(
-      {.shape = {.type = ShapeType::TriangleMesh, .mesh = {verts, badIndices}}}, &error));
+  EXPECT_FALSE(world.CreateCollider({.shape = {.type = ShapeType::TriangleMesh, .mesh = {verts, badIndices}}}, &error));
   EXPECT_NE(error.find("out of range"), std::string::npos);
   BodyId b = Ball({0, 5, 0});
   const uint32_t indices[] = {0, 1, 2};
-  EXPECT_FALSE(world.CreateCollider(
-      {.shape = {.type = ShapeType::TriangleMesh, .mesh = {verts, indices}}, .body = b}, &error));
+  EXPECT_FALSE(
+      world.CreateCollider({.shape = {.type = ShapeType::TriangleMesh, .mesh = {verts, indices}}, .body = b}, &error));
   EXPECT_EQ(world.ColliderCount(), 2);  // the ground and the ball
 }
 
