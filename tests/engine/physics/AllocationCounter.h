@@ -1,0 +1,20 @@
+#pragma once
+// Counts global heap allocations made on this thread while a scope is open, so tests can check that
+// per-frame paths do not allocate.
+
+#include <cstddef>
+
+namespace physics_test {
+
+std::size_t AllocationCount();
+
+class AllocationScope {
+ public:
+  AllocationScope() : start_(AllocationCount()) {}
+  std::size_t count() const { return AllocationCount() - start_; }
+
+ private:
+  std::size_t start_;
+};
+
+}  // namespace physics_test
