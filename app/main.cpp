@@ -1,1 +1,30 @@
-int main() { return 0; }
+// farshot: the game executable (a window, or --headless), with its development tools.
+#include <cstdio>
+#include <string>
+
+#include "app/support/GameApp.h"
+#include "app/support/Options.h"
+
+int main(int argc, char** argv) {
+  farshot::AppOptions options;
+  std::string error;
+  if (farshot::ParseOptions(argc, argv, options, error) != 0) {
+    std::fprintf(stderr, "farshot: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(farshot::UsageText(), stdout);
+    return 0;
+  }
+  if (!options.headless) {
+    // The window arrives with the renderer; until then the game runs on the headless clock.
+    std::fprintf(stderr, "farshot: no renderer in this build yet, running headless\n");
+    options.headless = true;
+  }
+  farshot::GameApp app(options);
+  if (!app.Init(error)) {
+    std::fprintf(stderr, "farshot: %s\n", error.c_str());
+    return app.exitCode();
+  }
+  return app.Run();
+}

@@ -1,0 +1,164 @@
+#include "app/support/GameApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/support/SceneDump.h"
+#include "core/EventManager.h"
+#include "core/GameTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
+
+namespace farshot {
+
+// The engine layers that join the frame loop, in the order the engine calls them.
+struct GameApp::Layers {
+  std::unique_ptr<engine::PhysicsSystem> physics;
+  std::unique_ptr<engine::AudioSystem> audio;
+
+  void Create(bool headless) {
+    auto& e = engine::Engine::Get();
+    // Physics first: it fills the layer names that scenes and prefabs refer to.
+    physics = std::make_unique<engine::PhysicsSystem>(engine::Resources::ContentDir() + "/Physics/layers.json");
+    e.AddSystem(physics.get());
+    engine::AnimationSystem::Install();
+    // Sound: the null driver headless; a machine without a sound card plays on silently.
+    if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::AudioDevice::OpenDefault();
+    audio = std::make_unique<engine::AudioSystem>();
+    e.AddSystem(audio.get());
+  }
+};
+
+GameApp::GameApp(AppOptions options) : o_(std::move(options)), layers_(std::make_unique<Layers>()) {}
+
+GameApp::~GameApp() {
+  engine::Engine::Get().Quit();
+  engine::Engine::Get().Reset();  // forgets the systems before they go
+  engine::AudioDevice::Close();
+  EventManager::SetTrace(nullptr);
+  engine::Prefs::Close();
+}
+
+void GameApp::InstallTrace() {
+  if (!o_.traceEvents) return;
+  EventManager::SetTrace([](std::string_view name, const std::string& payload) {
+    std::printf("F%d event %.*s%s%s\n", engine::Time::frameCount(), static_cast<int>(name.size()), name.data(),
+                payload.empty() ? "" : " ", payload.c_str());
+    std::fflush(stdout);
+  });
+  engine::SceneManager::AddLoadListener([](int index, const std::string& name) {
+    std::printf("F%d scene %d %s\n", engine::Time::frameCount(), index, name.c_str());
+    std::fflush(stdout);
+  });
+}
+
+void GameApp::RegisterScriptCommands() {
+  using C = ScriptRunner::Command;
+  // The payload is the rest of the line (a text payload may hold spaces).
+  auto payloadOf = [](const C& c) {
+    std::string p;
+    for (size_t i = 1; i < c.args.size(); ++i) p += (i > 1 ? " " : "") + c.args[i];
+    return p;
+  };
+  script_.Register(
+      "raise",
+      [payloadOf](const C& c) -> std::string {
+        if (c.args.empty()) return "takes an event name and its payload, if any";
+        std::string err;
+        return EventManager::CheckRaiseByName(c.args[0], payloadOf(c), err) ? std::string() : err;
+      },
+      [payloadOf](const C& c, std::string& err) { return EventManager::RaiseByName(c.args[0], payloadOf(c), err); });
+  script_.Register("dump", ScriptRunner::Words(1, 1), [](const C& c, std::string& err) { return DumpScene(c.args[0], err); });
+  script_.Register("quit", ScriptRunner::Words(0, 0), [this](const C&, std::string&) {
+    ended_ = true;
+    return true;
+  });
+  auto later = [](const C& c, std::string& err) {
+    err = "this build has no input or rendering layer for '" + c.name + "'";
+    return false;
+  };
+  script_.Register("press", ScriptRunner::TwoNumbers(), later);
+  script_.Register("move", ScriptRunner::TwoNumbers(), later);
+  script_.Register("release", ScriptRunner::TwoNumbers(), later);
+  script_.Register("key", ScriptRunner::Words(1, 1), later);
+  script_.Register("screenshot", ScriptRunner::Words(1, 1), later);
+}
+
+bool GameApp::Init(std::string& error) {
+  engine::Engine::Get().Reset();
+  engine::SceneManager::Reset();
+  std::string content = o_.contentDir.empty() ? std::string(FARSHOT_DEFAULT_CONTENT_DIR) : o_.contentDir;
+  if (!std::filesystem::is_directory(content)) {
+    error = "the content folder " + content + " does not exist";
+    exitCode_ = 1;
+    return false;
+  }
+  engine::Resources::SetContentDir(content);
+  engine::RegisterCoreTypes();
+  layers_->Create(o_.headless);
+  RegisterGameTypes();
+  engine::Random::Seed(o_.seed);
+
+  std::filesystem::path data = o_.dataDir.empty() ? engine::DataDir::Default() : std::filesystem::path(o_.dataDir);
+  engine::Prefs::Open(data);  // a damaged store is kept aside and reported; play goes on from defaults
+
+  if (!engine::SceneManager::LoadSceneList(content)) {
+    error = "cannot read the scene list in " + content;
+    exitCode_ = 1;
+    return false;
+  }
+  RegisterScriptCommands();
+  if (!o_.script.empty()) {
+    if (!script_.Load(o_.script, error)) {
+      exitCode_ = 2;
+      return false;
+    }
+    hasScript_ = true;
+  }
+  engine::SceneManager::Install();
+  InstallTrace();
+  engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
+  return true;
+}
+
+bool GameApp::StepFrame(std::string& error) {
+  constexpr double kFrame = 1.0 / 60.0;
+  if (hasScript_ && !script_.RunDue(engine::Time::realtimeSinceStartup(), error)) {
+    exitCode_ = 2;
+    ended_ = true;
+    return false;
+  }
+  if (ended_) return true;
+  engine::Engine::Get().Step(kFrame);
+  ++frame_;
+  if (o_.frames >= 0 && frame_ >= o_.frames) ended_ = true;
+  if (hasScript_ && script_.finished() && o_.frames < 0 && !o_.bot) ended_ = true;
+  if (engine::Engine::Get().quitRequested()) ended_ = true;
+  return true;
+}
+
+int GameApp::Run() {
+  std::string error;
+  while (!ended_) {
+    if (!StepFrame(error)) {
+      std::fprintf(stderr, "farshot: %s\n", error.c_str());
+      return exitCode_;
+    }
+  }
+  return exitCode_;
+}
+
+}  // namespace farshot
