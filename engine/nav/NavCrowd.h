@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/nav/NavMath.h"
+#include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
 
 class dtCrowd;

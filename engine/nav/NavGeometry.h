@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/nav/NavMath.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

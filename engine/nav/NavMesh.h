@@ -10,7 +10,7 @@
 #include <span>
 
 #include "engine/nav/NavBuildSettings.h"
-#include "engine/nav/NavMath.h"
+#include "engine/core/Math.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
