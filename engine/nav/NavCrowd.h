@@ -34,10 +34,12 @@ struct NavAgentParams {
   float acceleration = 8.0f;       // m/s², also the braking rate
   float stoppingDistance = 0.0f;   // brakes once the rest of its path is no longer than this
   bool avoidance = true;           // steer around other agents
+
+  bool operator==(const NavAgentParams&) const = default;
 };
 
 struct NavCrowdSettings {
-  int maxAgents = 128;
+  int maxAgents = 256;
   float maxAgentRadius = 1.0f;  // sizes Detour's neighbour grid; larger agents still work, less precisely
 };
 
