@@ -41,6 +41,8 @@ class NavMeshSurface : public Component {
   NavBuildSettings Settings() const;
   const std::shared_ptr<NavMesh>& navMesh() const { return mesh_; }
   const std::string& lastError() const { return lastError_; }
+  // Built or failed once already (the automatic builds do not try again).
+  bool buildAttempted() const { return attempted_; }
 
   // ---- hooks ----
   void Start() override;

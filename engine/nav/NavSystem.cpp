@@ -66,7 +66,7 @@ void NavSystem::OnSceneLoaded(int) {
   std::vector<NavMeshSurface*> surfaces;
   Engine::Get().ForEachObject([&surfaces](GameObject& obj) { obj.GetComponents<NavMeshSurface>(surfaces); });
   for (NavMeshSurface* s : surfaces)
-    if (s->isActiveAndEnabled() && s->buildOnLoad && !s->navMesh()) s->BuildNavMesh();
+    if (s->isActiveAndEnabled() && s->buildOnLoad && !s->buildAttempted()) s->BuildNavMesh();
 }
 
 void NavSystem::OnSceneUnloading() { SetMesh(nullptr); }

@@ -107,3 +107,20 @@ TEST_F(NavSceneTest, SceneFromDataBuildsOnLoadOnce) {
   EXPECT_NEAR(walker->transform().position().x, -8.0f, 0.01f);  // a fresh scene: back at its start
   EXPECT_TRUE(walker->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
+
+TEST_F(NavSceneTest, BrokenLayoutInASceneIsReportedOnceAndNothingMoves) {
+  Resources::SetContentDir(std::string(FARSHOT_TEST_DATA_DIR) + "/content");
+  ASSERT_TRUE(SceneManager::LoadSceneList(Resources::ContentDir()));
+  SceneManager::LoadSceneAsync(1);
+  Frames(1);
+  GameObject* walker = GameObject::Find("Walker");
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(walker->GetComponent<NavMeshAgent>()->SetDestination({8, 0, 0}));
+  Seconds(1);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("NavMeshSurface at Level: navigation mesh build: cellSize must be > 0"), std::string::npos)
+      << logged[0];
+  EXPECT_NE(logged[0].find("\"test/broken\""), std::string::npos) << logged[0];
+  EXPECT_FALSE(NavSystem::Get().mesh());
+  EXPECT_EQ(walker->transform().position(), Vec3(-8, 0, 0));
+}
