@@ -186,3 +186,27 @@ TEST_F(NavSceneTest, TwoAgentsCrossingKeepApart) {
   EXPECT_LT(Distance(a->transform().position(), {8, 0, 6}), 0.3f);
   EXPECT_LT(Distance(b->transform().position(), {-8, 0, 6}), 0.3f);
 }
+
+namespace {
+// Records where its agent stands as seen from Update and from LateUpdate.
+struct Watcher : Component {
+  NavMeshAgent* agent = nullptr;
+  Vec3 atUpdate{0}, atLateUpdate{0};
+  void Update() override { atUpdate = agent->transform().position(); }
+  void LateUpdate() override { atLateUpdate = agent->transform().position(); }
+};
+}  // namespace
+
+TEST_F(NavSceneTest, AgentsMoveAfterUpdateAndBeforeLateUpdate) {
+  MakeLevel();
+  NavMeshAgent* agent = MakeAgent("Walker", {-8, 0, 6});
+  auto* watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
+  watcher->agent = agent;
+  agent->SetDestination({8, 0, 6});
+  Seconds(1);
+  const Vec3 before = agent->transform().position();
+  Frames(1);
+  EXPECT_EQ(watcher->atUpdate, before);
+  EXPECT_EQ(watcher->atLateUpdate, agent->transform().position());
+  EXPECT_GT(watcher->atLateUpdate.x, before.x);
+}
