@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavSystem.h"
 
@@ -39,7 +40,11 @@ void NavMeshAgent::Place(NavCrowd& crowd, uint32_t epoch) {
   applied_ = Params();
   id_ = crowd.AddAgent(transform().position(), applied_);
   epoch_ = epoch;
-  if (!crowd.Contains(id_)) return;  // the crowd is full: the agent stands where it is
+  if (!crowd.Contains(id_)) {
+    Log::Warning("NavMeshAgent at " + transform().Path() + ": the crowd is full (" +
+                 std::to_string(crowd.capacity()) + " agents); it stands still");
+    return;
+  }
   crowd.SetStopped(id_, stopped_);
   // A destination that is off this mesh is dropped, as SetDestination would have refused it.
   if (hasDestination_ && !crowd.SetDestination(id_, destination_)) hasDestination_ = false;

@@ -210,3 +210,18 @@ TEST_F(NavSceneTest, AgentsMoveAfterUpdateAndBeforeLateUpdate) {
   EXPECT_EQ(watcher->atLateUpdate, agent->transform().position());
   EXPECT_GT(watcher->atLateUpdate.x, before.x);
 }
+
+TEST_F(NavSceneTest, AgentBeyondTheCrowdsCapacityIsReportedAndStands) {
+  NavSystem::Get().SetCrowdSettings({.maxAgents = 1});
+  MakeLevel();
+  NavMeshAgent* first = MakeAgent("First", {-8, 0, 6});
+  NavMeshAgent* second = MakeAgent("Second", {-8, 0, -6});
+  Frames(1);
+  EXPECT_TRUE(first->isOnNavMesh());
+  EXPECT_FALSE(second->isOnNavMesh());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("NavMeshAgent at Second: the crowd is full (1 agents)"), std::string::npos) << logged[0];
+  second->SetDestination({8, 0, -6});
+  Seconds(1);
+  EXPECT_EQ(second->transform().position(), Vec3(-8, 0, -6));
+}
