@@ -131,6 +131,10 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavBuildSetti
   cfg.ch = s.cellHeight;
   // Head room above the highest floor, so that obstacles standing on it are rasterised too.
   cfg.bmax[1] += s.agentHeight;
+  // Recast rounds a surface up to the next cell boundary, a whole cell when the surface lies exactly on
+  // one. Starting the grid a cell below the geometry and a twentieth of a cell above a multiple of the
+  // cell height keeps floors at round heights (0, 0.5, 1...) within 5% of a cell of where they are.
+  cfg.bmin[1] = (std::floor(cfg.bmin[1] / s.cellHeight) - 1.0f + 0.05f) * s.cellHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
     return Fail("area of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +

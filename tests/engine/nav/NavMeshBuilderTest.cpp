@@ -174,3 +174,21 @@ TEST(NavGeometry, TrianglesOutsideTheGivenCornersAreDropped) {
   g.AddWalkableTriangles(v, i);
   EXPECT_EQ(g.walkableIndices().size(), 3u);
 }
+
+TEST(NavMeshBuilder, FloorsAtRoundHeightsStayAtTheirHeight) {
+  // Recast rounds span tops up a cell; an agent on such a floor would hover a cell high.
+  for (float h : {0.0f, 0.3f, 1.0f, 2.5f, -4.0f}) {
+    for (bool asBox : {false, true}) {
+      NavGeometry g;
+      if (asBox)
+        g.AddWalkableBox(NavBox{{0, h - 0.5f, 0}, {5, 0.5f, 5}});
+      else
+        AddGround(g, 10, {0, h, 0});
+      auto mesh = Build(g);
+      ASSERT_TRUE(mesh);
+      NavHit hit;
+      ASSERT_TRUE(mesh->SamplePosition({1, h + 0.3f, 1}, 0.5f, hit)) << h;
+      EXPECT_NEAR(hit.position.y, h, 0.02f) << "floor at " << h << (asBox ? " (box)" : " (plane)");
+    }
+  }
+}

@@ -7,7 +7,7 @@ using namespace engine;
 
 TEST_F(NavSceneTest, SurfaceSortsSourcesByLayer) {
   NavMeshSurface* surface = MakeLevel();
-  surface->walkableLayers = {"Ground"};
+  surface->walkableLayers = LayerMask::GetMask({"Ground"});
   // A platform on a layer that is neither floor nor obstacle counts for nothing.
   Box("Stage", {6, 0.5f, 6}, {3, 1, 3}, kDecorLayer, &surface->transform());
   // A switched-off child is left out.
@@ -59,16 +59,15 @@ TEST_F(NavSceneTest, SameLayoutBuiltAgainComesFromTheCache) {
 TEST_F(NavSceneTest, LayoutWithoutFloorIsReportedAndAgentsStand) {
   GameObject* level = GameObject::Create("Level");
   auto* surface = level->AddComponent<NavMeshSurface>();
-  surface->obstacleLayers = {"Obstacle", "Nonsense"};
+  surface->obstacleLayers = LayerMask::GetMask({"Obstacle"});
   Box("Crate", {0, 1, 0}, {2, 2, 2}, kObstacleLayer, &level->transform());
   NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0});
   agent->SetDestination({5, 0, 0});
   Seconds(1);
   EXPECT_FALSE(surface->navMesh());
   EXPECT_NE(surface->lastError().find("no walkable triangles"), std::string::npos) << surface->lastError();
-  ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find("no layer named \"Nonsense\""), std::string::npos) << logged[0];
-  EXPECT_NE(logged[1].find("NavMeshSurface at Level"), std::string::npos) << logged[1];
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("NavMeshSurface at Level"), std::string::npos) << logged[0];
   EXPECT_EQ(agent->transform().position(), Vec3(-5, 0, 0));
   EXPECT_TRUE(agent->pathPending());
 }

@@ -65,7 +65,7 @@ class NavSceneTest : public ::testing::Test {
     engine::GameObject* level = engine::GameObject::Create("Level");
     auto* surface = level->AddComponent<engine::NavMeshSurface>();
     surface->layoutId = layoutId;
-    surface->obstacleLayers = {"Obstacle"};
+    surface->obstacleLayers = engine::LayerMask::GetMask({"Obstacle"});
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, kGroundLayer, &level->transform());
     Box("Crate", {0, 1, 0}, {2, 2, 2}, kObstacleLayer, &level->transform());
     return surface;
