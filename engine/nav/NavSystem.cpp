@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/RegisterNavTypes.h"
 
 namespace engine {
 
@@ -18,7 +19,10 @@ NavSystem& NavSystem::Get() {
   return *system;
 }
 
-void NavSystem::Install() { Engine::Get().AddSystem(&Get()); }
+void NavSystem::Install() {
+  RegisterNavTypes();  // registering again only refreshes the field lists
+  Engine::Get().AddSystem(&Get());
+}
 
 void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
   crowd_.reset();  // agents' ids die with it (their epoch no longer matches)

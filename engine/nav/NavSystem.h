@@ -9,8 +9,9 @@
 // cache when the layout was built before); the last surface built gives the scene its mesh. When a
 // scene unloads the mesh and crowd go with it.
 //
-// One instance for the process (Get); Install joins the engine's frame loop (again after
-// Engine::Reset, which forgets systems).
+// One instance for the process (Get). Install registers the navigation component types and joins the
+// engine's frame loop; Engine::Reset forgets systems, so call it again after. Install it before the
+// animation system: both work in the animation pass, and animators should see this frame's positions.
 #include <cstdint>
 #include <memory>
 #include <vector>
