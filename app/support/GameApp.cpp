@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -33,6 +34,8 @@ struct GameApp::Layers {
     // Physics first: it fills the layer names that scenes and prefabs refer to.
     physics = std::make_unique<engine::PhysicsSystem>(engine::Resources::ContentDir() + "/Physics/layers.json");
     e.AddSystem(physics.get());
+    // Navigation walks its agents in the animation pass, before the animators pose them.
+    engine::NavSystem::Install();
     engine::AnimationSystem::Install();
     // Sound: the null driver headless; a machine without a sound card plays on silently.
     if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
