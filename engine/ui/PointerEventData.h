@@ -19,7 +19,9 @@ struct PointerEventData {
   bool eligibleForClick = false;                // still a tap: has not moved past the drag threshold
   GameObject* pointerPress = nullptr;           // the object that took the down
   GameObject* pointerDrag = nullptr;            // the object that takes the drag
-  GameObject* pointerCurrentRaycast = nullptr;  // what lies under the pointer now (top-most target)
+  // What lies under the pointer (the top-most raycast target): set for down, up and click; drags
+  // do not hit-test, so it is null for begin drag and drag.
+  GameObject* pointerCurrentRaycast = nullptr;
 };
 
 }  // namespace engine
