@@ -1,0 +1,14 @@
+#pragma once
+// UISystem: the UI layer's place in the frame loop. Its animation pass (after the every-frame hooks,
+// before LateUpdate) advances every enabled UI clip player. Drawing is UIRenderer's: the render system
+// calls it as an overlay drawer inside its own Render pass, after the scene.
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class UISystem : public EngineSystem {
+ public:
+  void Animate() override;
+};
+
+}  // namespace engine
