@@ -207,5 +207,33 @@ TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
   }
 }
 
+TEST_F(RendererTest, ItemsOutsideTheViewAreCulledButStillCastShadowsIntoIt) {
+  env_.fog = false;
+  env_.sunDirection = glm::normalize(Vec3(1.5f, -1, 0));  // a low sun, light travelling towards +X
+  Vec3 scale;
+  MeshId box = renderer_->ShapeMesh(MeshKind::Box, Vec3(1), scale);
+  MeshId plane = renderer_->ShapeMesh(MeshKind::Plane, Vec3(60, 0, 60), scale);
+  renderer_->BeginFrame(w_, h_);
+  renderer_->SetCamera(camera_);
+  renderer_->SetEnvironment(env_);
+  renderer_->Submit({.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
+  // Behind the camera: never seen.
+  renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -20)), .mesh = box});
+  // A tall wall left of the view, whose shadow falls into it.
+  renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(-12, 3.5f, 6)), Vec3(1, 7, 6)), .mesh = box});
+  renderer_->DrawScene();
+  std::vector<uint8_t> px;
+  Screenshot::ReadPixels(w_, h_, px);
+  std::string error;
+  Screenshot::WritePng(ShotPath("render_culling.png"), w_, h_, px, error);
+  EXPECT_EQ(renderer_->stats().culled, 2);
+  Vec3 inShadow = camera_.WorldToScreenPoint(Vec3(-2.5f, 0, 6));
+  Vec3 inSun = camera_.WorldToScreenPoint(Vec3(2.5f, 0, 6));
+  ASSERT_GT(inShadow.x, 0);
+  ASSERT_LT(inSun.x, w_);
+  EXPECT_LT(Pixel(px, w_, static_cast<int>(inShadow.x), static_cast<int>(inShadow.y)).r,
+            Pixel(px, w_, static_cast<int>(inSun.x), static_cast<int>(inSun.y)).r * 0.8f);
+}
+
 }  // namespace
 }  // namespace engine::test
