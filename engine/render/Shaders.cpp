@@ -143,8 +143,8 @@ void main() {
   vec3 c = y >= 0.0 ? mix(uHorizon, uTop, 1.0 - pow(1.0 - y, uExponent))
                     : mix(uHorizon, uBottom, 1.0 - pow(1.0 + y, uExponent * 2.0));
   float a = max(dot(dir, uToSun), 0.0);
-  float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8;
-  c += uSunColor * (a8 * a4 * 0.12 + a16 * a16 * a16 * 0.3);
+  float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a64 = a16 * a16 * a16 * a16;
+  c += uSunColor * (a8 * a4 * 0.08 + a64 * 0.25);  // a wide warm glow and a tight halo
   float edge = (1.0 - uSunCos) * 0.25;
   float disc = smoothstep(uSunCos - edge, uSunCos + edge, a);
   c = mix(c, min(uSunColor * 1.25 + 0.15, vec3(1.0)), disc);

@@ -4,7 +4,7 @@
 // "Levels/Skyboxes"):
 //
 //   { "type": "Skybox", "top": "#5594e0", "horizon": "#f5dcb8", "bottom": "#9e8c78", "exponent": 4,
-//     "sunDirection": [-0.45, -0.7, 0.55], "sunColor": "#fff0d2", "sunIntensity": 0.95, "sunSize": 2.5,
+//     "sunDirection": [-0.45, -0.7, 0.55], "sunColor": "#fff0d2", "sunIntensity": 0.95, "sunSize": 2,
 //     "shadowStrength": 0.7, "ambientStrength": 0.47,
 //     "fog": true, "fogColor": "#edd9bd", "fogStart": 60, "fogEnd": 300 }
 //

@@ -235,5 +235,50 @@ TEST_F(RendererTest, ItemsOutsideTheViewAreCulledButStillCastShadowsIntoIt) {
             Pixel(px, w_, static_cast<int>(inSun.x), static_cast<int>(inSun.y)).r * 0.8f);
 }
 
+TEST_F(RendererTest, SunDiscShowsWhereTheLightComesFrom) {
+  env_.sunDirection = glm::normalize(Vec3(0.2f, -0.25f, -1.0f));  // coming towards the camera
+  env_.sunColor = Color(1.0f, 0.9f, 0.6f, 1);
+  renderer_->BeginFrame(w_, h_);
+  renderer_->SetCamera(camera_);
+  renderer_->SetEnvironment(env_);
+  renderer_->DrawScene();
+  std::vector<uint8_t> px;
+  Screenshot::ReadPixels(w_, h_, px);
+  std::string error;
+  Screenshot::WritePng(ShotPath("render_sun.png"), w_, h_, px, error);
+  Vec3 sun = camera_.WorldToScreenPoint(camera_.position - env_.sunDirection * 100.0f);
+  ASSERT_GT(sun.z, 0);
+  Color disc = Pixel(px, w_, static_cast<int>(sun.x), static_cast<int>(sun.y));
+  Color sideways = Pixel(px, w_, static_cast<int>(sun.x) + 250, static_cast<int>(sun.y));
+  EXPECT_GT(disc.r, 0.97f);
+  EXPECT_GT(disc.g, 0.97f);
+  EXPECT_LT(sideways.r + sideways.g, disc.r + disc.g - 0.2f);
+}
+
+TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
+  env_.fog = false;
+  Vec3 scale;
+  MeshId box = renderer_->ShapeMesh(MeshKind::Box, Vec3(1), scale);
+  auto draw = [&](bool glass) {
+    renderer_->BeginFrame(w_, h_);
+    renderer_->SetCamera(camera_);
+    renderer_->SetEnvironment(env_);
+    renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(0, 1.5f, 2)), Vec3(3)),
+                       .color = Color(0, 0, 1, 1), .mesh = box, .shading = Shading::Unlit});
+    if (glass)
+      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)), .color = Color(1, 0, 0, 0.5f),
+                         .mesh = box, .shading = Shading::Transparent});
+    renderer_->DrawScene();
+    std::vector<uint8_t> px;
+    Screenshot::ReadPixels(w_, h_, px);
+    return Pixel(px, w_, w_ / 2, h_ / 2);
+  };
+  Color behind = draw(false), through = draw(true);
+  EXPECT_LT(ColorDistance(behind, Color(0, 0, 1, 1)), 0.02f);
+  EXPECT_GT(through.r, 0.2f);  // some of the red glass
+  EXPECT_GT(through.b, 0.4f);  // and the blue box still shows through it
+  EXPECT_NEAR(through.b, 0.5f, 0.03f);
+}
+
 }  // namespace
 }  // namespace engine::test
