@@ -5,6 +5,7 @@
 //   render_frames                          the built-in scene: ground, sky, ~40 boxes, 8 figures
 //   render_frames --scene=FILE.json        any scene file instead (a camera tagged MainCamera in it)
 //   render_frames --shot=FILE.png          also saves one frame, to look at
+//   render_frames --fov=18                 the main camera's field of view (a scoped look)
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -29,6 +30,7 @@ namespace {
 
 std::string g_scene;
 std::string g_shot;
+float g_fov = 0;
 
 using namespace engine;
 
@@ -129,6 +131,7 @@ void BM_RenderFrames(benchmark::State& state) {
     state.SkipWithError(("cannot load the scene " + g_scene).c_str());
     return;
   }
+  if (g_fov > 0 && Camera::main()) Camera::main()->fieldOfView = g_fov;
   ParticleEffect* fire = nullptr;
   if (GameObject* f = GameObject::Find("Smoke"); f && f->GetComponent<ParticleEffect>())
     fire = f->GetComponent<ParticleEffect>();
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--scene=", 8) == 0)
       g_scene = argv[i] + 8;
+    else if (std::strncmp(argv[i], "--fov=", 6) == 0)
+      g_fov = static_cast<float>(std::atof(argv[i] + 6));
     else if (std::strncmp(argv[i], "--shot=", 7) == 0)
       g_shot = argv[i] + 7;
     else
