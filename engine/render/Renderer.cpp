@@ -275,7 +275,7 @@ void Renderer::ShadowPass() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  glPolygonOffset(0.5f, 1.0f);
   depth_.program.Use();
   ShaderProgram::Set(depth_.viewProj, lightViewProj_);
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -294,7 +294,9 @@ void Renderer::SetMeshFrameUniforms() {
   Vec3 toSun = -glm::normalize(glm::length(env_.sunDirection) > 1e-6f ? env_.sunDirection : Vec3(0, -1, 0));
   ShaderProgram::Set(mesh_.viewProj, viewProj_);
   ShaderProgram::Set(mesh_.lightViewProj, lightViewProj_);
-  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 1.5f);
+  // Back faces fill the map, so lit faces need next to no push; a large one would lift the shadow
+  // off the ground along the foot of every wall.
+  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 0.25f);
   ShaderProgram::Set(mesh_.toSun, toSun);
   ShaderProgram::Set(mesh_.sunColor, Rgb(env_.sunColor) * env_.sunIntensity);
   ShaderProgram::Set(mesh_.ambSky, Rgb(env_.ambientSky) * env_.ambientIntensity);
