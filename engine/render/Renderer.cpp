@@ -208,6 +208,10 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   glClearStencil(0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // The camera's own rectangle of the screen (the whole of it unless its rect says otherwise).
+  const PixelRect& r = camera_.pixelRect;
+  glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
+             std::max(1, static_cast<GLsizei>(std::lround(r.width))), std::max(1, static_cast<GLsizei>(std::lround(r.height))));
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
@@ -392,7 +396,8 @@ void Renderer::OutlinePass() {
     }
     outline_.program.Use();
     ShaderProgram::Set(outline_.viewProj, viewProj_);
-    ShaderProgram::Set(outline_.viewport, Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    ShaderProgram::Set(outline_.viewport, Vec2(std::max(camera_.pixelRect.width, 1.0f),
+                                               std::max(camera_.pixelRect.height, 1.0f)));
     ShaderProgram::Set(outline_.width, std::max(s.width, 0.0f));
     ShaderProgram::Set(outline_.color, s.color);
     for (size_t i = 0; i < items_.size(); ++i) {

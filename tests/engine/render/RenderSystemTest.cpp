@@ -89,6 +89,7 @@ class RenderSystemTest : public ::testing::Test {
     stbi_image_free(img);
     return px;
   }
+  static float ColorDistanceRgb(Color a, Color b) { return glm::length(Vec3(a) - Vec3(b)); }
   static Color At(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
     const uint8_t* p = &px[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     return Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1);
@@ -307,6 +308,19 @@ TEST_F(RenderSystemTest, SteadyFramesDrawWithoutAllocating) {
   for (int i = 0; i < 30; ++i) rs.Render();
   EXPECT_EQ(scope.count(), 0u);
   rs.RemoveOverlayDrawer(&label);
+}
+
+TEST_F(RenderSystemTest, CameraDrawsOnlyInsideItsRect) {
+  RenderSystem& rs = MakeSystem(true);
+  ASSERT_TRUE(rs.drawing()) << rs.error();
+  BuildBoxScene();
+  Camera::main()->rect = Vec4(0, 0, 0.5f, 1);
+  RenderSettings::environment().fogColor = Color(1, 0, 1, 1);  // the clear colour outside
+  int w, h;
+  auto px = TakeShot("system_rect.png", w, h);
+  Color left = At(px, w, 100, 4), right = At(px, w, 400, 4);
+  EXPECT_GT(left.b, left.g);  // sky
+  EXPECT_LT(ColorDistanceRgb(right, Color(1, 0, 1, 1)), 0.02f);
 }
 
 }  // namespace
