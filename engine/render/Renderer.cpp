@@ -208,6 +208,10 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   glClearStencil(0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // The camera's own rectangle of the screen (the whole of it unless its rect says otherwise).
+  const PixelRect& r = camera_.pixelRect;
+  glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
+             std::max(1, static_cast<GLsizei>(std::lround(r.width))), std::max(1, static_cast<GLsizei>(std::lround(r.height))));
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
@@ -275,7 +279,7 @@ void Renderer::ShadowPass() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  glPolygonOffset(0.5f, 1.0f);
   depth_.program.Use();
   ShaderProgram::Set(depth_.viewProj, lightViewProj_);
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -294,7 +298,9 @@ void Renderer::SetMeshFrameUniforms() {
   Vec3 toSun = -glm::normalize(glm::length(env_.sunDirection) > 1e-6f ? env_.sunDirection : Vec3(0, -1, 0));
   ShaderProgram::Set(mesh_.viewProj, viewProj_);
   ShaderProgram::Set(mesh_.lightViewProj, lightViewProj_);
-  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 1.5f);
+  // Back faces fill the map, so lit faces need next to no push; a large one would lift the shadow
+  // off the ground along the foot of every wall.
+  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 0.25f);
   ShaderProgram::Set(mesh_.toSun, toSun);
   ShaderProgram::Set(mesh_.sunColor, Rgb(env_.sunColor) * env_.sunIntensity);
   ShaderProgram::Set(mesh_.ambSky, Rgb(env_.ambientSky) * env_.ambientIntensity);
@@ -390,7 +396,8 @@ void Renderer::OutlinePass() {
     }
     outline_.program.Use();
     ShaderProgram::Set(outline_.viewProj, viewProj_);
-    ShaderProgram::Set(outline_.viewport, Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    ShaderProgram::Set(outline_.viewport, Vec2(std::max(camera_.pixelRect.width, 1.0f),
+                                               std::max(camera_.pixelRect.height, 1.0f)));
     ShaderProgram::Set(outline_.width, std::max(s.width, 0.0f));
     ShaderProgram::Set(outline_.color, s.color);
     for (size_t i = 0; i < items_.size(); ++i) {
