@@ -1,5 +1,7 @@
 #include "core/GameTypes.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/UITypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "input/CanvasRatio.h"
@@ -14,6 +16,10 @@ namespace farshot {
 
 void RegisterInputTypes() {
   using engine::Registry;
+  // The play canvas is a prefab of UI widgets: the engine types it uses are known wherever the game's
+  // types are (both registrations may run again harmlessly).
+  engine::RegisterCoreTypes();
+  engine::RegisterUiTypes();
 
   // ---- the joystick and the touch area ----
   Registry::Component<TarnGames::EasyJoystick>("EasyJoystick")
