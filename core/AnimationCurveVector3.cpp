@@ -12,7 +12,7 @@ engine::Vec3 AnimationCurveVector3::GetValue(float t) {
 namespace engine {
 
 bool FieldTraits<farshot::AnimationCurveVector3, void>::Read(const Json& j, farshot::AnimationCurveVector3& out,
-                                                               LoadContext& c) {
+                                                             LoadContext& c) {
   if (!j.is_object()) return c.Error("an object {\"x\": curve, \"y\": curve, \"z\": curve}"), false;
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {

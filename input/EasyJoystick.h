@@ -63,9 +63,9 @@ class EasyJoystick : public engine::Component,
   bool lerpJoystick = false;
 
   // ---- state ----
-  float ratioX = 1;       // screen pixels per reference unit, horizontally
-  float ratioY = 1;       // the same, vertically
-  float maxDeltaMag = 0;  // the knob's travel in screen pixels
+  float ratioX = 1;              // screen pixels per reference unit, horizontally
+  float ratioY = 1;              // the same, vertically
+  float maxDeltaMag = 0;         // the knob's travel in screen pixels
   engine::Vec2 cachedPos{0.0f};  // the base position of the current drag
   engine::Vec2 deltaPos{0.0f};   // the finger's offset from cachedPos
   bool isDragging = false;

@@ -1,9 +1,9 @@
 #include "core/GameTypes.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
-#include "engine/ui/UITypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "input/CanvasRatio.h"
 #include "input/DragToAimParent.h"
 #include "input/EasyJoystick.h"
@@ -37,7 +37,8 @@ void RegisterInputTypes() {
   Registry::Component<OnAimAddition>("OnAimAddition");
 
   // ---- screen ratios ----
-  Registry::Component<CanvasRatio>("CanvasRatio").Field("canvasReferenceResolution", &CanvasRatio::canvasReferenceResolution);
+  Registry::Component<CanvasRatio>("CanvasRatio")
+      .Field("canvasReferenceResolution", &CanvasRatio::canvasReferenceResolution);
 }
 
 }  // namespace farshot

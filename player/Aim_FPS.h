@@ -31,10 +31,10 @@ class Aim_FPS : public Aim {
   float spreadScale = 1.0f;
 
   // ---- state ----
-  std::vector<engine::Ref<engine::Image>> recoilIndicatorImages;  // every active image under the parent
+  std::vector<engine::Ref<engine::Image>> recoilIndicatorImages;     // every active image under the parent
   std::vector<engine::Ref<engine::RectTransform>> recoilIndicators;  // their rectangles, same order
-  engine::Color currentColor{1, 1, 1, 1};  // the marks' colour now
-  engine::Color aimColor{1, 1, 1, 1};      // the colour they fade to
+  engine::Color currentColor{1, 1, 1, 1};                            // the marks' colour now
+  engine::Color aimColor{1, 1, 1, 1};                                // the colour they fade to
   bool isAiming = false;
 
   // ---- hooks ----

@@ -1,10 +1,9 @@
 // Haptic pulses against the recording vibrator: the pulse table, the API-level rule, and the switch.
-#include "core/Taptic.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "core/Taptic.h"
 #include "engine/platform/RecordingVibrator.h"
 
 using engine::RecordingVibrator;

@@ -1,9 +1,8 @@
 // The sound pool and the delays of TarnEngine, on the engine's frame loop with the audio system and
 // OpenAL Soft's loopback device: one frame renders 1/60 s of sound.
-#include "core/TarnEngine.h"
-
 #include <gtest/gtest.h>
 
+#include "core/TarnEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -111,7 +110,7 @@ TEST_F(TarnEngineTest, ASceneChangeCutsTheSoundOffAndTheNextSceneStartsWithAnEmp
   Frames(2);
   engine::Engine::Get().UnloadSceneObjects();
   EXPECT_FALSE(TarnEngine::instance_);
-  Frames(2);  // the mixer fades a stopped voice out over a moment instead of clicking
+  Frames(2);                             // the mixer fades a stopped voice out over a moment instead of clicking
   EXPECT_LT(Frames(30).Peak(0), 0.01f);  // and the pending give-back died with its object
 
   TarnEngine& fresh = TarnEngine::instance();

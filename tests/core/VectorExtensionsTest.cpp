@@ -1,8 +1,7 @@
-#include "core/VectorExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include "core/AnimationCurveVector3.h"
+#include "core/VectorExtensions.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Random.h"
 

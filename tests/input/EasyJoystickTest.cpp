@@ -1,6 +1,4 @@
 // The joystick's reports, fed its pointer notifications directly (as the touch area forwards them).
-#include "input/EasyJoystick.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "input/CanvasRatio.h"
+#include "input/EasyJoystick.h"
 
 using engine::Vec2;
 
@@ -196,7 +195,8 @@ TEST(CanvasRatioTest, MeasuresTheScreenAtTheEndOfItsFirstFrame) {
   engine::Engine::Get().StepFrames(1);
   EXPECT_FLOAT_EQ(farshot::CanvasRatio::ratioX, 2.0f);
   engine::Screen::SetSize(1080, 1920);
-  engine::GameObject::Create("PlayCanvas")->AddComponent<farshot::CanvasRatio>()->canvasReferenceResolution = {2160, 960};
+  engine::GameObject::Create("PlayCanvas")->AddComponent<farshot::CanvasRatio>()->canvasReferenceResolution = {2160,
+                                                                                                               960};
   engine::Engine::Get().StepFrames(1);
   EXPECT_FLOAT_EQ(farshot::CanvasRatio::ratioX, 2.0f);
   EXPECT_FLOAT_EQ(farshot::CanvasRatio::ratioY, 0.5f);

@@ -28,7 +28,7 @@
 class TouchTest : public ::testing::Test {
  protected:
   engine::UISystem ui;
-  std::vector<std::string> raised;  // "name payload" of every bus raise
+  std::vector<std::string> raised;   // "name payload" of every bus raise
   std::vector<std::string> reports;  // the joystick's reports
 
   void SetUp() override {

@@ -65,17 +65,29 @@ TEST_F(TouchTest, ThePhaseTableHolds) {
       {"level loading", [] {}, Hidden, false, false, false, false},
       {"ready", [] { EventManager::Fire_onTargetActive(true); }, PicturesOn, true, false, false, false},
       {"aiming", press, PicturesOff, false, true, true, true},
-      {"shot", [&] { release(); EventManager::Fire_onAim(false); }, PicturesOn, true, false, false, true},
+      {"shot",
+       [&] {
+         release();
+         EventManager::Fire_onAim(false);
+       },
+       PicturesOn, true, false, false, true},
       {"aiming again", press, PicturesOff, false, true, true, true},
-      {"cancel by the player's reload", [&] { release(); EventManager::Fire_onAim(false); }, PicturesOn, true, false,
-       false, true},
+      {"cancel by the player's reload",
+       [&] {
+         release();
+         EventManager::Fire_onAim(false);
+       },
+       PicturesOn, true, false, false, true},
       {"reloading", [] { EventManager::Fire_onReloadStatus(true); }, Hidden, false, false, false, true},
       {"reload over", [] { EventManager::Fire_onReloadStatus(false); }, PicturesOn, true, false, false, true},
       {"aiming for a headshot", press, PicturesOff, false, true, true, true},
-      {"bullet time", [this] { BulletTimeBegin(); }, Hidden,
-       false, false, false, true},
-      {"bullet time over", [&] { release(); EventManager::Fire_onHeadshotBulletTimeEnd(); }, PicturesOff, false,
-       false, false, true},
+      {"bullet time", [this] { BulletTimeBegin(); }, Hidden, false, false, false, true},
+      {"bullet time over",
+       [&] {
+         release();
+         EventManager::Fire_onHeadshotBulletTimeEnd();
+       },
+       PicturesOff, false, false, false, true},
       {"the player's closing onAim", [] { EventManager::Fire_onAim(false); }, PicturesOn, true, false, false, true},
       {"level over", [] { EventManager::Fire_onLevelCompleted(true); }, Hidden, false, false, false, false},
       {"onAim after the end", [] { EventManager::Fire_onAim(true); }, Hidden, false, true, true, true},

@@ -84,8 +84,8 @@ class SniperTest : public OverlayTest {
     engine::Engine::Get().Awaken({canvas});
   }
   static size_t Aim_Sniper_Handlers() {
-    return EventManager::HandlerCount("onHeadshotBulletTimeBegin") + EventManager::HandlerCount("onHeadshotBulletTimeEnd") +
-           EventManager::HandlerCount("onAim");
+    return EventManager::HandlerCount("onHeadshotBulletTimeBegin") +
+           EventManager::HandlerCount("onHeadshotBulletTimeEnd") + EventManager::HandlerCount("onAim");
   }
   std::string Playing() const { return anim->isPlaying() && anim->currentClip() ? anim->currentClip()->name : ""; }
 };
