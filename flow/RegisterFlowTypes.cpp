@@ -1,4 +1,5 @@
 #include "core/GameTypes.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderTypes.h"
@@ -10,8 +11,10 @@
 namespace farshot {
 
 void RegisterFlowTypes() {
-  // The level layouts are built of shapes and static colliders and the grounds name sky assets: the
-  // engine types they use are known wherever the game's types are (both registrations are idempotent).
+  // The level layouts are prefabs built of shapes and static colliders, and the grounds name sky
+  // assets: the engine types they use are known wherever the game's types are (every one of these
+  // registrations may run again harmlessly).
+  engine::RegisterCoreTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
 
