@@ -51,9 +51,9 @@ class GamesManager : public engine::Component {
   static constexpr float kBasePhysicsStep = 0.02f;
 
   // ---- designer fields ----
-  int gamerTime = 25;        // shown once when a roof level starts
-  int playerTime = 20;       // seconds left on the level timer
-  int basePlayerTime = 15;   // read by nothing
+  int gamerTime = 25;       // shown once when a roof level starts
+  int playerTime = 20;      // seconds left on the level timer
+  int basePlayerTime = 15;  // read by nothing
   float slowdownFactor = 0.09f;
   float slowdownLenght = 0;  // seconds of real time over which the current slow motion ends
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,8 +96,7 @@ TEST_F(LevelContentTest, AFreshInstallPlacesLayoutOne) {
 }
 
 TEST_F(LevelContentTest, DamagedCountersGiveLayoutOne) {
-  for (int n : {0, -1, -4, -7})
-    EXPECT_EQ(EnvSpawner::LayoutFor(n), 1) << n;
+  for (int n : {0, -1, -4, -7}) EXPECT_EQ(EnvSpawner::LayoutFor(n), 1) << n;
   EXPECT_EQ(EnvSpawner::LayoutFor(102), 2);
 }
 
@@ -151,8 +149,8 @@ TEST_F(LevelContentTest, ASceneThatBringsItsOwnGroundFirstSpawnsNothing) {
   EXPECT_EQ(EnvSpawner::layoutCache(), nullptr);
   // The next scene's spawner is not fooled by the ground that went with the last scene.
   EnvSpawner* next = Spawn(1);
-  EXPECT_EQ(LevelGround::Instance(), engine::GameObject::Find("Layout_1")
-                                         ->transform().Find("Ground")->gameObject().GetComponent<LevelGround>());
+  EXPECT_EQ(LevelGround::Instance(),
+            engine::GameObject::Find("Layout_1")->transform().Find("Ground")->gameObject().GetComponent<LevelGround>());
   EXPECT_NE(next->placedLayout(), nullptr);
 }
 

@@ -1,7 +1,7 @@
 #include "ModeFixture.h"
+#include "engine/core/Prefab.h"
 #include "flow/GameManager.h"
 #include "flow/GameManager_Raid.h"
-#include "engine/core/Prefab.h"
 
 using farshot::EventManager;
 using farshot::GameManager_Raid;
@@ -70,9 +70,9 @@ TEST_F(RaidTest, TheLastKillWinsAdvancesTheLayoutCounterInOrderWithinTheFrame) {
   EventManager::Fire_onEnemyCount(1);
   EXPECT_EQ(raised, (std::vector<std::string>{"onEnemyCount 2", "onEnemyCount 1"}));
   EventManager::Fire_onEnemyCount(0);
-  EXPECT_EQ(raised, (std::vector<std::string>{"onEnemyCount 2", "onEnemyCount 1", "onEnemyCount 0",
-                                              "onLevelCompleted true", "onTimerSetActive false",
-                                              "increaseEnvironmenLevel"}));
+  EXPECT_EQ(raised,
+            (std::vector<std::string>{"onEnemyCount 2", "onEnemyCount 1", "onEnemyCount 0", "onLevelCompleted true",
+                                      "onTimerSetActive false", "increaseEnvironmenLevel"}));
   EXPECT_EQ(frames.front(), frames.back());
   EXPECT_EQ(farshot::GameManager::environmentLevel(), 2);
   EXPECT_EQ(result->environmentLevelSeen, std::vector<int>{2}) << "advanced before the result screen opens";

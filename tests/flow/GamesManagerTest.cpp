@@ -258,8 +258,7 @@ TEST_F(ModeTest, CreationSubscribesAndAnnouncesTheControllerAndDestructionRemove
   EXPECT_FLOAT_EQ(mode->slowdownFactor, 0.09f);
   EXPECT_FLOAT_EQ(mode->slowdownLenght, 0.0f);
   engine::Engine::Get().DestroyImmediate(&mode->gameObject());
-  for (const auto& e : EventManager::Events())
-    EXPECT_EQ(EventManager::HandlerCount(e.name), 0u) << e.name;
+  for (const auto& e : EventManager::Events()) EXPECT_EQ(EventManager::HandlerCount(e.name), 0u) << e.name;
   GamesManager::GameCreated.Unsubscribe(this, 1);
 }
 
