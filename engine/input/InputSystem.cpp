@@ -135,9 +135,10 @@ void ApplyTouch(const RawInputEvent& e) {
       if (FindTouch(e.finger) >= 0 || s.touchCount >= Input::kMaxTouches) return;
       bool anyDown = false;
       for (int i = 0; i < s.touchCount; ++i) anyDown = anyDown || g.fingerDown[size_t(i)];
+      int id = FreeFingerId();  // before the new slot counts as taken
       int i = s.touchCount++;
       Touch& t = s.touches[size_t(i)];
-      t = Touch{FreeFingerId(), e.position, Vec2(0), TouchPhase::Began};
+      t = Touch{id, e.position, Vec2(0), TouchPhase::Began};
       g.fingerKey[size_t(i)] = e.finger;
       g.fingerDown[size_t(i)] = true;
       if (!anyDown && !g.mouseHeld && g.primaryTouch < 0) {
