@@ -20,7 +20,7 @@ class Image : public Graphic {
   enum Origin360 { Origin360Bottom = 0, Origin360Right = 1, Origin360Top = 2, Origin360Left = 3 };
 
   // ---- designer fields ----
-  std::string sprite;  // texture name for the render layer; empty draws the plain colour
+  std::string sprite;  // a sprite name (see UIRenderer); empty draws the plain colour
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

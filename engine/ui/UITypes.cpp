@@ -124,8 +124,7 @@ void RegisterUiTypes() {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)
-      .Field("bold", &Text::bold)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("bold", &Text::bold);
   Registry::Component<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
