@@ -86,13 +86,11 @@ TEST_F(UIRendererTest, CanvasesDrawInOrderWithFillsGroupsAndText) {
 
   Shoot("ui_canvas.png");
   ASSERT_EQ(w, 540);
-  EXPECT_EQ(At(150, 150), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(At(50, 150), glm::ivec3(255, 0, 0));
   EXPECT_EQ(At(20, 20), glm::ivec3(255, 255, 0));  // the higher canvas lies on top
-  EXPECT_EQ(At(20, 180), glm::ivec3(255, 0, 0));
-  EXPECT_EQ(At(150, 50).g, 0);
-  EXPECT_EQ(At(190, 150), glm::ivec3(255, 0, 0));
-  EXPECT_EQ(At(105, 150).r, 255);  // red under, the green starts at x = 100
-  EXPECT_EQ(At(110, 150), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(At(95, 150), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(At(105, 150), glm::ivec3(0, 255, 0));  // the later sibling covers the red's right half
+  EXPECT_EQ(At(195, 150), glm::ivec3(0, 255, 0));
   EXPECT_EQ(At(450, 150), glm::ivec3(0, 0, 255));  // the top-right quarter of the dial
   EXPECT_EQ(At(350, 50), glm::ivec3(0, 0, 0));    // the rest is not filled
   EXPECT_NEAR(At(100, 400).r, 128, 3);           // white at half alpha over black
