@@ -29,6 +29,7 @@ struct Internal {
 };
 
 Internal g;
+bool g_pumpSdl = true;
 
 RawInputEvent Make(Kind kind, Source source, Vec2 p, int64_t finger = 0) {
   RawInputEvent e;
@@ -289,11 +290,16 @@ int InputSystem::droppedCount() { return g.dropped; }
 
 void InputSystem::Reset() {
   g = Internal{};
+  g_pumpSdl = true;
   Input::Reset();
   EventSystem::Reset();
 }
 
+void InputSystem::SetPumpsSdl(bool on) { g_pumpSdl = on; }
+bool InputSystem::pumpsSdl() { return g_pumpSdl; }
+
 void InputSystem::PollInput() {
+  if (g_pumpSdl && SDL_WasInit(SDL_INIT_EVENTS)) PumpSdlEvents();
   BeginFrame();
   // Only what was queued before this pass: a handler that queues input sees it next frame.
   int n = g.count;

@@ -1,6 +1,6 @@
 #pragma once
 // InputSystem: the engine's input pass. Raw events queue up between frames from two sources: SDL
-// (fed by whoever polls SDL's event queue: Feed for each event, or PumpSdlEvents to poll and feed) and
+// (PollInput pumps SDL's queue itself, or whoever polls it calls Feed for each event) and
 // scripted input (the script commands press, move, release and key, and the bot). Every PollInput
 // applies the queued events in order: it updates Input and hands each pointer event to the UI's
 // EventSystem, so a scripted press and a real click are indistinguishable from there on.
@@ -42,6 +42,10 @@ class InputSystem : public EngineSystem {
   static void Feed(const SDL_Event& event);
   // Polls SDL's queue to the end, feeding every event; returns how many there were.
   static int PumpSdlEvents();
+  // Whether PollInput first pumps SDL's queue itself (when SDL's event subsystem is running; on by
+  // default). Switch it off when the owner of the window polls and feeds instead.
+  static void SetPumpsSdl(bool on);
+  static bool pumpsSdl();
 
   // ---- the queue both sources end in ----
   static void Queue(const RawInputEvent& event);

@@ -10,20 +10,19 @@ bool Button::IsInteractable() const {
   return interactable && isActiveAndEnabled() && CanvasGroup::Combined(gameObject()).interactable;
 }
 
-void Button::Awake() {
-  if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
-  ApplyTint();
-}
+void Button::Awake() { ApplyTint(); }
+
+Graphic* Button::tinted() const { return targetGraphic ? targetGraphic.get() : gameObject().GetComponent<Graphic>(); }
 
 void Button::LateUpdate() { ApplyTint(); }
 
 void Button::OnDisable() {
   pressed_ = false;
-  if (Graphic* g = targetGraphic.get()) g->tint = normalColor;
+  if (Graphic* g = tinted()) g->tint = normalColor;
 }
 
 void Button::ApplyTint() {
-  Graphic* g = targetGraphic.get();
+  Graphic* g = tinted();
   if (!g) return;
   g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }

@@ -36,6 +36,7 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
 
  private:
   void ApplyTint();
+  Graphic* tinted() const;
   bool pressed_ = false;
 };
 

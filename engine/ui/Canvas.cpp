@@ -9,13 +9,14 @@
 namespace engine {
 namespace {
 // Enabled canvases; a canvas leaves the list when disabled or destroyed, so no pointer here dangles.
+// Never freed: canvases still alive at exit may be destroyed after every function-local static.
 std::vector<Canvas*>& Enabled() {
-  static std::vector<Canvas*> list = [] {
-    std::vector<Canvas*> v;
-    v.reserve(32);
+  static auto* list = [] {
+    auto* v = new std::vector<Canvas*>;
+    v->reserve(32);
     return v;
   }();
-  return list;
+  return *list;
 }
 unsigned g_serial = 0;
 

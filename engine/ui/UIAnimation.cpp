@@ -11,13 +11,14 @@
 
 namespace engine {
 namespace {
+// Enabled players. Never freed, for the same reason as the canvas list.
 std::vector<UIAnimation*>& Players() {
-  static std::vector<UIAnimation*> list = [] {
-    std::vector<UIAnimation*> v;
-    v.reserve(64);
+  static auto* list = [] {
+    auto* v = new std::vector<UIAnimation*>;
+    v->reserve(64);
     return v;
   }();
-  return list;
+  return *list;
 }
 void Forget(UIAnimation* a) {
   auto& list = Players();

@@ -165,4 +165,12 @@ TEST_F(PointerTest, AButtonTintsItsGraphicByState) {
   Frames(1);
   EXPECT_EQ(img->tint, button->disabledColor);
   EXPECT_EQ(img->color, Color(1, 1, 1, 1));  // the designer's colour is untouched
+
+  // A button added before its picture still finds it.
+  RectTransform* rt = MakeRect(canvas->transform(), "Late", {0, 0}, {10, 10});
+  auto* late = rt->gameObject().AddComponent<Button>();
+  auto* pic = rt->gameObject().AddComponent<Image>();
+  late->interactable = false;
+  Frames(1);
+  EXPECT_EQ(pic->tint, late->disabledColor);
 }
