@@ -98,15 +98,16 @@ const Texture* UIRenderer::Sprite(std::string_view name) {
 }
 
 const Font* UIRenderer::FontFor(const Text& text) {
+  // Matched on the Text's own fields, so that a frame of texts builds no strings.
+  for (auto& f : fonts_)
+    if (f.file == text.font && (f.bold == text.bold || !text.font.empty())) return f.font.get();
   std::string path = text.font.empty() ? Font::DefaultPath(text.bold)
                      : std::filesystem::path(text.font).is_absolute() ? text.font
                                                                       : Resources::ContentDir() + "/" + text.font;
-  for (auto& f : fonts_)
-    if (f.path == path) return f.font.get();
   std::string error;
   auto font = Font::Load(path, error);
   if (!font) Log::Error("UI text \"" + text.gameObject().name() + "\": " + error);
-  fonts_.push_back({path, font});
+  fonts_.push_back({text.font, text.bold, font});
   return font.get();
 }
 

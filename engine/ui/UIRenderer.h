@@ -49,7 +49,8 @@ class UIRenderer : public OverlayDrawer {
     std::shared_ptr<Texture> texture;  // null: looked for and not found
   };
   struct NamedFont {
-    std::string path;
+    std::string file;  // as the Text names it ("" for the default face)
+    bool bold;
     std::shared_ptr<Font> font;  // null: failed to load
   };
   void DrawImage(OverlayBatch& batch, const UIDrawItem& item, const Image& image);
