@@ -10,6 +10,8 @@
 #include "engine/render/RenderFields.h"
 #include "player/Bullet.h"
 #include "player/CamStickControl.h"
+#include "player/PlayerTouch.h"
+#include "player/Player_Soldier.h"
 #include "player/SkinObj.h"
 #include "player/Weapon.h"
 
@@ -49,6 +51,17 @@ void RegisterMarksmanTypes() {
       .Field("quickreloadAudioSource", &Weapon::quickreloadAudioSource)
       .Field("damage", &Weapon::damage);
   Registry::Component<SkinObj>("SkinObj").Field("weaponSocket", &SkinObj::weaponSocket);
+  Registry::Component<Player_Soldier>("Player_Soldier")
+      .Inherit<Agent>()
+      .Field("bulletTimeSlowMotion", &Player_Soldier::bulletTimeSlowMotion)
+      .Field("bulletTimeMaxCount", &Player_Soldier::bulletTimeMaxCount)
+      .Field("bulletTimeDuration", &Player_Soldier::bulletTimeDuration)
+      .Field("overrideWeaponPrefab", &Player_Soldier::overrideWeaponPrefab)
+      .Field("weaponPrefab", &Player_Soldier::weaponPrefab)
+      .Field("sensivity", &Player_Soldier::sensivity)
+      .Field("maxX", &Player_Soldier::maxX)
+      .Field("maxY", &Player_Soldier::maxY);
+  Registry::Component<PlayerTouch>("PlayerTouch");
 }
 }  // namespace
 
