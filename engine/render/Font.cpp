@@ -11,7 +11,27 @@ namespace engine {
 
 namespace {
 constexpr uint32_t kFirst = 0x20, kLast = 0xFF;
+
+uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
+  return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
+
+// stb_truetype trusts the file; check the table directory first so that a broken or foreign file
+// gets an error instead of a read out of bounds.
+bool LooksLikeTrueType(const std::vector<unsigned char>& d) {
+  if (d.size() < 12) return false;
+  uint32_t tag = Be32(d, 0);
+  if (tag != 0x00010000u && tag != 0x74727565u /* true */ && tag != 0x4F54544Fu /* OTTO */) return false;
+  size_t tables = (size_t(d[4]) << 8) | d[5];
+  if (tables == 0 || 12 + tables * 16 > d.size()) return false;
+  for (size_t i = 0; i < tables; ++i) {
+    size_t rec = 12 + i * 16;
+    uint64_t off = Be32(d, rec + 8), len = Be32(d, rec + 12);
+    if (off + len > d.size()) return false;
+  }
+  return true;
+}
+}  // namespace
 
 std::string Font::DefaultPath(bool bold) {
   return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -26,7 +46,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error, fl
   }
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (data.size() < 12 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+  if (!LooksLikeTrueType(data) || !stbtt_InitFont(&info, data.data(), 0)) {
     error = path + ": not a TrueType font";
     return nullptr;
   }

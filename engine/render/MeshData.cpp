@@ -38,11 +38,12 @@ void MeshData::Finish() {
     Vec3 seen[8];
     int seenCount = 0;
   };
+  // 21 bits per axis: exact for meshes within +-100 m of their origin.
   auto key = [](Vec3 p) {
-    auto q = [](float v) { return static_cast<int64_t>(std::llround(v * 10000.0)); };
-    return (q(p.x) * 73856093) ^ (q(p.y) * 19349663) ^ (q(p.z) * 83492791);
+    auto q = [](float v) { return static_cast<uint64_t>(std::llround(v * 10000.0)) & 0x1FFFFFu; };
+    return (q(p.x) << 42) | (q(p.y) << 21) | q(p.z);
   };
-  std::unordered_map<int64_t, Acc> acc;
+  std::unordered_map<uint64_t, Acc> acc;
   acc.reserve(vertices.size());
   for (const MeshVertex& v : vertices) {
     Acc& a = acc[key(v.position)];
