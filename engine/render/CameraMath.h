@@ -6,7 +6,7 @@
 // +Y up. Screen points are pixels with the origin at the lower left of the camera's pixel rectangle;
 // a screen point's z is the distance in world units in front of the camera (along its forward axis),
 // negative behind it. Viewport points are the same with x and y in 0..1.
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's lighting surroundings as plain values: gradient sky with a sun disc, the sun itself,
 // the ambient light and the distance fog. The defaults are a warm clear afternoon.
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -18,9 +18,10 @@ struct Environment {
   float sunDiscSize = 2.5f;  // angular radius of the disc in degrees
   float shadowStrength = 0.7f;  // 0 = no shadows, 1 = shadowed parts get only ambient light
   // ---- ambient (hemisphere: sky above, horizon at the sides, ground below) ----
-  Color ambientSky{0.42f, 0.47f, 0.55f, 1};
-  Color ambientEquator{0.45f, 0.42f, 0.38f, 1};
-  Color ambientGround{0.30f, 0.27f, 0.23f, 1};
+  // (the defaults are AmbientFromSky() of the default gradient)
+  Color ambientSky{0.259f, 0.319f, 0.387f, 1};
+  Color ambientEquator{0.451f, 0.404f, 0.338f, 1};
+  Color ambientGround{0.291f, 0.259f, 0.221f, 1};
   float ambientIntensity = 1.0f;
   // ---- fog (linear in distance from the camera) ----
   bool fog = true;

@@ -1,5 +1,6 @@
 #include "engine/render/Font.h"
 
+#include <SDL.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -82,6 +83,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error, fl
     const stbtt_packedchar& p = packed[i];
     f->chars_[i] = {p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xadvance, p.xoff2, p.yoff2};
   }
+  if (!SDL_GL_GetCurrentContext()) return f;  // measuring only
   std::vector<uint8_t> rgba(alpha.size() * 4);
   for (size_t i = 0; i < alpha.size(); ++i) {
     rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;

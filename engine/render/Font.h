@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -21,8 +21,9 @@ class Font {
  public:
   // The DejaVu Sans faces the game uses.
   static std::string DefaultPath(bool bold = false);
-  // Reads and bakes a font file. Needs a current GL context (the atlas is a texture). On failure
-  // returns null and says why (file and cause) in error.
+  // Reads and bakes a font file. The atlas texture is made when a GL context is current; without
+  // one (null render mode) the font still measures text. On failure returns null and says why
+  // (file and cause) in error.
   static std::shared_ptr<Font> Load(const std::string& path, std::string& error, float bakeSize = 64.0f);
 
   // ---- metrics at a pixel size ----
@@ -38,7 +39,7 @@ class Font {
   bool Glyph(uint32_t codepoint, float size, Vec2& pen, GlyphQuad& out) const;
   float Advance(uint32_t codepoint, float size) const;
 
-  const Texture& atlas() const { return *atlas_; }
+  const Texture* atlas() const { return atlas_.get(); }  // null without a GL context
   const std::string& path() const { return path_; }
 
   // Decodes one UTF-8 character at text[i] and moves i past it; a broken sequence gives U+FFFD.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

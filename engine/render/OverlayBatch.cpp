@@ -134,6 +134,7 @@ void OverlayBatch::DrawRect(PixelRect r, Vec2 pivot, float degrees, Color color,
 
 void OverlayBatch::DrawText(const Font& font, std::string_view text, Vec2 baseline, float size, Color color,
                             TextAlign align) {
+  if (!font.atlas()) return;
   size_t lineStart = 0;
   float y = baseline.y;
   while (lineStart <= text.size()) {
@@ -147,7 +148,7 @@ void OverlayBatch::DrawText(const Font& font, std::string_view text, Vec2 baseli
       GlyphQuad g;
       if (font.Glyph(cp, size, pen, g)) {
         const Vec2 c[4] = {{g.min.x, g.min.y}, {g.max.x, g.min.y}, {g.max.x, g.max.y}, {g.min.x, g.max.y}};
-        DrawQuad(c, color, &font.atlas(), g.uv);
+        DrawQuad(c, color, font.atlas(), g.uv);
       }
     }
     y -= font.LineHeight(size);

@@ -5,7 +5,7 @@
 // themselves: every layer stops emitting after its duration and every particle dies after its life.
 #include <string_view>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

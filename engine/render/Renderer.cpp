@@ -222,6 +222,17 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   glBindVertexArray(0);
 }
 
+void Renderer::ClearScreen(Color c) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 void Renderer::ShadowPass() {
   shadow_.BeginPass();
   glDisable(GL_CULL_FACE);  // single-sided planes cast too

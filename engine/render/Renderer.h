@@ -89,6 +89,8 @@ class Renderer {
   int AddOutline(const OutlineStyle& style);  // -1 when full
   bool Submit(const DrawItem& item);
   void DrawScene(const ParticleSystem* particles = nullptr);
+  // Instead of DrawScene when there is nothing to look through.
+  void ClearScreen(Color color);
   OverlayBatch& overlay() { return overlay_; }
 
   int width() const { return width_; }

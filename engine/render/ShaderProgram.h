@@ -3,7 +3,7 @@
 // and the driver's log; a failed program is simply not valid().
 #include <string>
 
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

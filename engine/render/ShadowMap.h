@@ -2,7 +2,7 @@
 // The sun's shadow map: a square depth texture seen from the sun through an orthographic box that
 // follows the camera. The box is snapped to whole texels so that shadow edges do not crawl as the
 // camera turns.
-#include "engine/render/RenderTypes.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
