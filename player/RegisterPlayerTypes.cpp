@@ -1,4 +1,6 @@
 #include "core/GameTypes.h"
+#include "engine/core/Registry.h"
+#include "player/Aim.h"
 // ---- the marksman, weapons, bullet and camera rig ----
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
@@ -66,6 +68,14 @@ void RegisterMarksmanTypes() {
 }  // namespace
 
 void RegisterPlayerTypes() {
+  using engine::Registry;
+  Registry::Component<Aim>("Aim")
+      .Field("recoilVector", &Aim::recoilVector)
+      .Field("aimIndicator", &Aim::aimIndicator)
+      .Field("bulletImpacts", &Aim::bulletImpacts)
+      .Field("bloodImpacts", &Aim::bloodImpacts)
+      .Field("metalImpacts", &Aim::metalImpacts);
+
   RegisterMarksmanTypes();
 }
 

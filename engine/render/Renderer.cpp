@@ -235,10 +235,7 @@ void Renderer::ClearScreen(Color c) {
 
 void Renderer::ShadowPass() {
   shadow_.BeginPass();
-  // Back faces only: closed shapes cast from their far side (less acne on lit faces), and the
-  // single-sided ground planes, which would fill the whole map, cast nothing.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
+  glDisable(GL_CULL_FACE);  // single-sided planes cast too
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   depth_.program.Use();
@@ -250,7 +247,6 @@ void Renderer::ShadowPass() {
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glCullFace(GL_BACK);
 }
 
 void Renderer::SetMeshFrameUniforms() {

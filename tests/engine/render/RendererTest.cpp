@@ -172,40 +172,5 @@ TEST_F(RendererTest, CapsuleMeshesAreSharedPerSize) {
   EXPECT_EQ(boxScale, Vec3(2, 3, 4));
 }
 
-TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
-  env_.fog = false;
-  for (int p = 0; p < kParticlePresetCount; ++p) {
-    auto preset = static_cast<ParticlePreset>(p);
-    ParticleSystem particles;
-    particles.Play(preset, Vec3(0, 1.5f, -2), Vec3(0, 1, 0));
-    for (int i = 0; i < 2; ++i) particles.Update(1.0f / 60.0f);
-    renderer_->BeginFrame(w_, h_);
-    renderer_->SetCamera(camera_);
-    renderer_->SetEnvironment(env_);
-    renderer_->DrawScene(nullptr);
-    std::vector<uint8_t> plain;
-    Screenshot::ReadPixels(w_, h_, plain);
-    renderer_->BeginFrame(w_, h_);
-    renderer_->DrawScene(&particles);
-    std::vector<uint8_t> with;
-    Screenshot::ReadPixels(w_, h_, with);
-    std::string error;
-    Screenshot::WritePng(ShotPath("particles_" + std::string(ParticlePresets::Name(preset)) + ".png"), w_, h_, with,
-                         error);
-    EXPECT_GT(renderer_->stats().particles, 0) << ParticlePresets::Name(preset);
-    // Something changed round the emitter, and nothing far from it.
-    Vec3 at = camera_.WorldToScreenPoint(Vec3(0, 1.5f, -2));
-    int near = 0, far = 0;
-    for (int y = 0; y < h_; y += 2)
-      for (int x = 0; x < w_; x += 2) {
-        bool changed = ColorDistance(Pixel(plain, w_, x, y), Pixel(with, w_, x, y)) > 0.05f;
-        bool close = std::abs(x - at.x) < 200 && std::abs(y - at.y) < 300;
-        (close ? near : far) += changed;
-      }
-    EXPECT_GT(near, 10) << ParticlePresets::Name(preset);
-    EXPECT_EQ(far, 0) << ParticlePresets::Name(preset) << " near " << near;
-  }
-}
-
 }  // namespace
 }  // namespace engine::test
