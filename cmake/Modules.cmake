@@ -21,7 +21,7 @@ function(farshot_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} farshot_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE FARSHOT_CONTENT_DIR="${FARSHOT_CONTENT_DIR}"
                                              FARSHOT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   include(GoogleTest)

@@ -15,6 +15,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITypes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -27,13 +31,21 @@ namespace farshot {
 struct GameApp::Layers {
   std::unique_ptr<engine::PhysicsSystem> physics;
   std::unique_ptr<engine::AudioSystem> audio;
+  std::unique_ptr<engine::UISystem> ui;
 
   void Create(bool headless) {
     auto& e = engine::Engine::Get();
     // Physics first: it fills the layer names that scenes and prefabs refer to.
     physics = std::make_unique<engine::PhysicsSystem>(engine::Resources::ContentDir() + "/Physics/layers.json");
     e.AddSystem(physics.get());
+    // Navigation walks its agents in the animation pass, before the animators pose them.
+    engine::NavSystem::Install();
     engine::AnimationSystem::Install();
+    // Touches, mouse and scripted input take one path into the pointer events of the UI.
+    engine::InputSystem::Install();
+    engine::RegisterUiTypes();
+    ui = std::make_unique<engine::UISystem>();
+    e.AddSystem(ui.get());
     // Sound: the null driver headless; a machine without a sound card plays on silently.
     if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
     engine::AudioDevice::OpenDefault();
@@ -86,15 +98,28 @@ void GameApp::RegisterScriptCommands() {
     ended_ = true;
     return true;
   });
-  auto later = [](const C& c, std::string& err) {
-    err = "this build has no input or rendering layer for '" + c.name + "'";
+  // Scripted touches enter where SDL's do, so they take the same path to the game.
+  auto xy = [](const C& c) { return engine::Vec2(std::stof(c.args[0]), std::stof(c.args[1])); };
+  script_.Register("press", ScriptRunner::TwoNumbers(), [xy](const C& c, std::string&) {
+    engine::InputSystem::QueuePress(xy(c).x, xy(c).y);
+    return true;
+  });
+  script_.Register("move", ScriptRunner::TwoNumbers(), [xy](const C& c, std::string&) {
+    engine::InputSystem::QueueMove(xy(c).x, xy(c).y);
+    return true;
+  });
+  script_.Register("release", ScriptRunner::TwoNumbers(), [xy](const C& c, std::string&) {
+    engine::InputSystem::QueueRelease(xy(c).x, xy(c).y);
+    return true;
+  });
+  script_.Register("key", ScriptRunner::Words(1, 1), [](const C& c, std::string&) {
+    engine::InputSystem::QueueKey(c.args[0]);
+    return true;
+  });
+  script_.Register("screenshot", ScriptRunner::Words(1, 1), [](const C& c, std::string& err) {
+    err = "this build draws nothing to take '" + c.args[0] + "' from";
     return false;
-  };
-  script_.Register("press", ScriptRunner::TwoNumbers(), later);
-  script_.Register("move", ScriptRunner::TwoNumbers(), later);
-  script_.Register("release", ScriptRunner::TwoNumbers(), later);
-  script_.Register("key", ScriptRunner::Words(1, 1), later);
-  script_.Register("screenshot", ScriptRunner::Words(1, 1), later);
+  });
 }
 
 bool GameApp::Init(std::string& error) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-bool Input::GetMouseButton(int button) { return button == 0 ? detail::g_input.pointerHeld : button == 1 && detail::g_input.secondaryHeld; }
+bool Input::GetMouseButton(int button) {
+  return button == 0 ? detail::g_input.pointerHeld : button == 1 && detail::g_input.secondaryHeld;
+}
 bool Input::GetMouseButtonDown(int button) {
   return button == 0 ? detail::g_input.pointerPressed : button == 1 && detail::g_input.secondaryPressed;
 }

@@ -18,9 +18,9 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = 0;          // the smallest id not taken by another touch when it went down
-  Vec2 position{0};          // screen pixels, origin lower left
-  Vec2 deltaPosition{0};     // this frame's movement
+  int fingerId = 0;       // the smallest id not taken by another touch when it went down
+  Vec2 position{0};       // screen pixels, origin lower left
+  Vec2 deltaPosition{0};  // this frame's movement
   TouchPhase phase = TouchPhase::Began;
 };
 

@@ -125,7 +125,8 @@ void ApplyMouse(const RawInputEvent& e) {
       s.pointerReleased = true;
       EventSystem::PointerUp(EventSystem::kMousePointer, e.position);
       break;
-    case Kind::Key: break;
+    case Kind::Key:
+      break;
   }
 }
 
@@ -177,15 +178,20 @@ void ApplyTouch(const RawInputEvent& e) {
       EventSystem::PointerUp(t.fingerId, e.position);
       break;
     }
-    case Kind::Key: break;
+    case Kind::Key:
+      break;
   }
 }
 
 void Apply(const RawInputEvent& e) {
   detail::InputState& s = detail::g_input;
   switch (e.source) {
-    case Source::Mouse: ApplyMouse(e); break;
-    case Source::Touch: ApplyTouch(e); break;
+    case Source::Mouse:
+      ApplyMouse(e);
+      break;
+    case Source::Touch:
+      ApplyTouch(e);
+      break;
     case Source::Secondary:
       if (e.kind == Kind::Down && !s.secondaryHeld) s.secondaryHeld = s.secondaryPressed = true;
       if (e.kind == Kind::Up && s.secondaryHeld) s.secondaryHeld = false, s.secondaryReleased = true;
@@ -271,7 +277,8 @@ void InputSystem::Feed(const SDL_Event& ev) {
       if (ev.key.repeat) return;
       QueueKey(SDL_GetKeyName(ev.key.keysym.sym));
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -44,10 +44,18 @@ void Slider::UpdateFill() {
     return;
   }
   switch (direction) {
-    case Direction::LeftToRight: fill->anchorMin = {0, 0}, fill->anchorMax = {n, 1}; break;
-    case Direction::RightToLeft: fill->anchorMin = {1 - n, 0}, fill->anchorMax = {1, 1}; break;
-    case Direction::BottomToTop: fill->anchorMin = {0, 0}, fill->anchorMax = {1, n}; break;
-    case Direction::TopToBottom: fill->anchorMin = {0, 1 - n}, fill->anchorMax = {1, 1}; break;
+    case Direction::LeftToRight:
+      fill->anchorMin = {0, 0}, fill->anchorMax = {n, 1};
+      break;
+    case Direction::RightToLeft:
+      fill->anchorMin = {1 - n, 0}, fill->anchorMax = {1, 1};
+      break;
+    case Direction::BottomToTop:
+      fill->anchorMin = {0, 0}, fill->anchorMax = {1, n};
+      break;
+    case Direction::TopToBottom:
+      fill->anchorMin = {0, 1 - n}, fill->anchorMax = {1, 1};
+      break;
   }
 }
 

@@ -25,8 +25,8 @@ class UIAnimation : public Component {
   bool unscaledTime = false;
 
   // ---- playing ----
-  bool Play();                        // the default clip; false when there is none
-  bool Play(std::string_view name);   // false (and nothing changes) for an unknown name
+  bool Play();                                  // the default clip; false when there is none
+  bool Play(std::string_view name);             // false (and nothing changes) for an unknown name
   void Play(const std::shared_ptr<UIClip>& c);  // a null clip stops
   void Stop();
   bool isPlaying() const { return playing_; }

@@ -56,7 +56,7 @@ class UIClip : public Asset {
   enum class Wrap { Once, Loop, PingPong };
 
   // ---- designer fields ----
-  float length = -1;   // seconds; below zero: the time of the last key of any track
+  float length = -1;  // seconds; below zero: the time of the last key of any track
   Wrap wrap = Wrap::Once;
   std::string target;  // a child path below the animation's object; empty is the object itself
   UITrack<Vec2> anchoredPosition;

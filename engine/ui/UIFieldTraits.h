@@ -43,8 +43,8 @@ struct FieldTraits<Image::FillMethod, void> {
 template <>
 struct FieldTraits<TextAnchor, void> {
   static bool Read(const Json& j, TextAnchor& out, LoadContext& c) {
-    static const char* const names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     return detail::NamedEnumTraits<TextAnchor, 9>::Read(j, out, c, names);
   }
 };

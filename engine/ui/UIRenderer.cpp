@@ -48,9 +48,12 @@ std::shared_ptr<Texture> LoadPng(const std::string& file) {
 
 FillMethod ToOverlay(Image::FillMethod m) {
   switch (m) {
-    case Image::FillMethod::Horizontal: return FillMethod::Horizontal;
-    case Image::FillMethod::Vertical: return FillMethod::Vertical;
-    case Image::FillMethod::Radial360: return FillMethod::Radial360;
+    case Image::FillMethod::Horizontal:
+      return FillMethod::Horizontal;
+    case Image::FillMethod::Vertical:
+      return FillMethod::Vertical;
+    case Image::FillMethod::Radial360:
+      return FillMethod::Radial360;
   }
   return FillMethod::None;
 }
@@ -101,7 +104,7 @@ const Font* UIRenderer::FontFor(const Text& text) {
   // Matched on the Text's own fields, so that a frame of texts builds no strings.
   for (auto& f : fonts_)
     if (f.file == text.font && (f.bold == text.bold || !text.font.empty())) return f.font.get();
-  std::string path = text.font.empty() ? Font::DefaultPath(text.bold)
+  std::string path = text.font.empty()                                ? Font::DefaultPath(text.bold)
                      : std::filesystem::path(text.font).is_absolute() ? text.font
                                                                       : Resources::ContentDir() + "/" + text.font;
   std::string error;

@@ -1,6 +1,7 @@
 #pragma once
-// UISystem: the UI layer's place in the frame loop. Its animation pass advances every UI clip player.
-// (Drawing is added once the render layer's overlay batch exists.)
+// UISystem: the UI layer's place in the frame loop. Its animation pass (after the every-frame hooks,
+// before LateUpdate) advances every enabled UI clip player. Drawing is UIRenderer's: the render system
+// calls it as an overlay drawer inside its own Render pass, after the scene.
 #include "engine/core/EngineSystem.h"
 
 namespace engine {

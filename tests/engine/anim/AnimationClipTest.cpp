@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimationClip.h"
 
 using engine::AnimationClip;
@@ -183,7 +183,7 @@ TEST(AnimationClip, SamplingDoesNotAllocate) {
   const AnimationClip clip = LoadWave();
   std::vector<TrackPose> pose(clip.tracks.size());
   int events = 0;
-  anim_test::AllocationScope scope;
+  test_support::AllocationScope scope;
   for (int i = 0; i < 100; ++i) {
     clip.Sample(static_cast<float>(i) * 0.05f, pose);
     clip.ForEachEvent(static_cast<float>(i) * 0.05f, static_cast<float>(i + 1) * 0.05f,

@@ -3,7 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimationCurve.h"
 
 using engine::AnimationCurve;
@@ -157,7 +157,7 @@ TEST(AnimationCurve, BadDataNamesThePlaceAndLeavesTheCurveAlone) {
 TEST(AnimationCurve, EvaluationDoesNotAllocate) {
   const AnimationCurve c(
       {Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 1, 1}, Keyframe{2, 0, 0, 0}, Keyframe{4, 3, 0, 0}});
-  anim_test::AllocationScope scope;
+  test_support::AllocationScope scope;
   float sum = 0.0f;
   for (int i = -10; i < 60; ++i) sum += c.Evaluate(static_cast<float>(i) * 0.1f);
   EXPECT_EQ(scope.count(), 0u);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimatorStateMachine.h"
 
 using engine::AnimatorController;
@@ -126,7 +126,7 @@ TEST_F(StateMachine, ATransitionDuringAFadeFadesFromASnapshot) {
 }
 
 TEST_F(StateMachine, AdvancingDoesNotAllocate) {
-  anim_test::AllocationScope scope;
+  test_support::AllocationScope scope;
   for (int i = 0; i < 200; ++i) {
     m.SetBool("Run", (i / 20) % 2 == 0);
     m.Advance(0.02f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "Figure.h"
 #include "engine/anim/Animator.h"
 
@@ -161,7 +161,7 @@ TEST_F(AnimatorPlayback, TheSteadyPassDoesNotAllocate) {
   UseController("Figure.json");
   animator->Play("Sway");
   Frames(3);
-  anim_test::AllocationScope scope;
+  test_support::AllocationScope scope;
   for (int i = 0; i < 120; ++i) {
     animator->SetBool("Bow", (i / 30) % 2 == 0);
     engine::AnimationSystem::Get().Animate();

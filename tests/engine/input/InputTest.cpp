@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -21,8 +20,13 @@ using namespace engine;
 namespace {
 
 // Records the pointer notifications of a full-screen touch area.
-class Area : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-             public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class Area : public Component,
+             public IPointerDownHandler,
+             public IPointerUpHandler,
+             public IPointerClickHandler,
+             public IBeginDragHandler,
+             public IDragHandler,
+             public IEndDragHandler {
  public:
   std::vector<std::string>* log = nullptr;
   void OnPointerDown(PointerEventData& e) override { Note("down", e); }
@@ -126,9 +130,9 @@ TEST_F(InputTest, ScriptedPressesAndSdlMouseEventsTakeOnePath) {
     log.clear();
   }
   EXPECT_EQ(seen[0], seen[1]);
-  EXPECT_EQ(seen[0], (std::vector<std::string>{"50,900 held pressed", "80,900 held", "80,900 released", "down -1 @50,900",
-                                               "begin -1 @80,900", "drag -1 @80,900", "up -1 @80,900",
-                                               "end -1 @80,900"}));
+  EXPECT_EQ(seen[0],
+            (std::vector<std::string>{"50,900 held pressed", "80,900 held", "80,900 released", "down -1 @50,900",
+                                      "begin -1 @80,900", "drag -1 @80,900", "up -1 @80,900", "end -1 @80,900"}));
 }
 
 TEST_F(InputTest, EventsWaitForTheNextInputPassAndFlagsLastOneFrame) {

@@ -1,5 +1,5 @@
 // The physics step, its contact delivery and the queries allocate nothing once warmed up.
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "PhysicsSceneFixture.h"
 
 namespace physics_test {
@@ -40,7 +40,7 @@ TEST_F(SceneFixture, SteadyStepsDeliveryAndQueriesDoNotAllocate) {
   // Balls keep arriving at the ground while we count: drop them again.
   for (size_t i = 0; i < counters.size(); ++i)
     counters[i]->transform().SetPosition({float(i % 4) - 1.5f, 4.0f + float(i), float(i / 4)});
-  AllocationScope scope;
+  test_support::AllocationScope scope;
   for (int i = 300; i < 600; ++i) step(i);
   EXPECT_EQ(scope.count(), 0u);
   int collisions = 0, triggers = 0;

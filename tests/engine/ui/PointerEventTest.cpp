@@ -174,3 +174,21 @@ TEST_F(PointerTest, AButtonTintsItsGraphicByState) {
   Frames(1);
   EXPECT_EQ(pic->tint, late->disabledColor);
 }
+
+TEST_F(PointerTest, ATargetThatHidesItsPictureOnTheDownStillGetsTheRest) {
+  // Like a touch area that switches its pictures off once pressed: it is no longer a raycast
+  // target, but the press it took is still its own.
+  struct HidesOnDown : PointerProbe {
+    void OnPointerDown(PointerEventData& e) override {
+      PointerProbe::OnPointerDown(e);
+      gameObject().GetComponent<Image>()->setEnabled(false);
+    }
+  };
+  Image* img = MakeImage(canvas->transform(), "Area", {0, 0}, {1080, 1920});
+  img->gameObject().AddComponent<HidesOnDown>()->log = &log;
+  EventSystem::PointerDown(-1, {100, 100});
+  EXPECT_EQ(EventSystem::Raycast({100, 100}), nullptr);
+  EventSystem::PointerMove(-1, {200, 100});
+  EventSystem::PointerUp(-1, {200, 100});
+  EXPECT_EQ(Log(), "Area down, Area begin, Area drag, Area up, Area end");
+}

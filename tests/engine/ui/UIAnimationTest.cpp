@@ -70,7 +70,9 @@ TEST_F(UIAnimationTest, WrapModesMapTimeOntoTheClip) {
   struct Case {
     UIClip::Wrap wrap;
     float t, clipTime;
-  } cases[] = {{UIClip::Wrap::Once, 2.5f, 1}, {UIClip::Wrap::Loop, 2.25f, 0.25f}, {UIClip::Wrap::PingPong, 1.25f, 0.75f},
+  } cases[] = {{UIClip::Wrap::Once, 2.5f, 1},
+               {UIClip::Wrap::Loop, 2.25f, 0.25f},
+               {UIClip::Wrap::PingPong, 1.25f, 0.75f},
                {UIClip::Wrap::PingPong, 2.25f, 0.25f}};
   for (auto k : cases) {
     c->wrap = k.wrap;
@@ -129,8 +131,11 @@ TEST_F(UIAnimationTest, InterpolationIsLinearSmoothOrStep) {
   struct Case {
     UIInterpolation mode;
     float at, v;
-  } cases[] = {{UIInterpolation::Linear, 0.25f, 2.5f}, {UIInterpolation::Smooth, 0.25f, 1.5625f},
-               {UIInterpolation::Step, 0.9f, 0}, {UIInterpolation::Linear, -1, 0}, {UIInterpolation::Linear, 5, 10}};
+  } cases[] = {{UIInterpolation::Linear, 0.25f, 2.5f},
+               {UIInterpolation::Smooth, 0.25f, 1.5625f},
+               {UIInterpolation::Step, 0.9f, 0},
+               {UIInterpolation::Linear, -1, 0},
+               {UIInterpolation::Linear, 5, 10}};
   for (auto c : cases) {
     t.interpolation = c.mode;
     EXPECT_NEAR(t.Evaluate(c.at), c.v, 1e-5f);

@@ -1,7 +1,5 @@
 // Drawing the UI through the render layer's overlay, on a real GL context (offscreen driver).
 #if __has_include("engine/render/RenderSystem.h")
-#include "engine/ui/UIRenderer.h"
-
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -12,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 
 using namespace engine;
 
@@ -92,8 +91,8 @@ TEST_F(UIRendererTest, CanvasesDrawInOrderWithFillsGroupsAndText) {
   EXPECT_EQ(At(105, 150), glm::ivec3(0, 255, 0));  // the later sibling covers the red's right half
   EXPECT_EQ(At(195, 150), glm::ivec3(0, 255, 0));
   EXPECT_EQ(At(450, 150), glm::ivec3(0, 0, 255));  // the top-right quarter of the dial
-  EXPECT_EQ(At(350, 50), glm::ivec3(0, 0, 0));    // the rest is not filled
-  EXPECT_NEAR(At(100, 400).r, 128, 3);           // white at half alpha over black
+  EXPECT_EQ(At(350, 50), glm::ivec3(0, 0, 0));     // the rest is not filled
+  EXPECT_NEAR(At(100, 400).r, 128, 3);             // white at half alpha over black
   int lit = 0;
   for (int x = 0; x < 540; ++x) lit += At(x, 650).r > 200;
   EXPECT_GT(lit, 50);  // the text left its marks along its middle line

@@ -99,7 +99,8 @@ TEST_F(UITest, TextAlignmentNamesItsCorner) {
   struct Case {
     TextAnchor a;
     Vec2 f;
-  } cases[] = {{TextAnchor::UpperLeft, {0, 1}}, {TextAnchor::MiddleCenter, {0.5f, 0.5f}}, {TextAnchor::LowerRight, {1, 0}}};
+  } cases[] = {
+      {TextAnchor::UpperLeft, {0, 1}}, {TextAnchor::MiddleCenter, {0.5f, 0.5f}}, {TextAnchor::LowerRight, {1, 0}}};
   for (auto c : cases) {
     t.alignment = c.a;
     EXPECT_EQ(t.alignmentFractions(), c.f);

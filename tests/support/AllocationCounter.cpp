@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
@@ -14,9 +14,9 @@ void* Allocate(std::size_t size) noexcept {
 }
 }  // namespace
 
-namespace anim_test {
+namespace test_support {
 std::size_t AllocationCount() { return gAllocations; }
-}  // namespace anim_test
+}  // namespace test_support
 
 void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;

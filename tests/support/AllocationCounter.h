@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace physics_test {
+namespace test_support {
 
 std::size_t AllocationCount();
 
@@ -17,4 +17,4 @@ class AllocationScope {
   std::size_t start_;
 };
 
-}  // namespace physics_test
+}  // namespace test_support
