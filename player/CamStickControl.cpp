@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "player/Aim.h"
 #include "player/Bullet.h"
 
 namespace farshot {
@@ -34,10 +36,6 @@ void CamStickControl::Awake() {
   baseRot = AimRot = moveRot = transform().rotation();
   RotDiff = Vec3(0.0f);
 
-  if (!aimCanvas)
-    if (engine::GameObject* canvas = engine::GameObject::Find("AimCanvas"))
-      aimCanvas = engine::Ref<engine::Transform>(&canvas->transform());
-
   engine::GameObject* look = engine::GameObject::Create("BulletTimeLookAt", &transform());
   _bulletTimeLookAt = engine::Ref<engine::GameObject>(look);
 
@@ -46,6 +44,15 @@ void CamStickControl::Awake() {
 }
 
 void CamStickControl::OnEnable() { Subscribe(true); }
+
+// The aim probe's canvas is looked for on the first frame, when every object of the scene exists
+// (the rig may be created before the canvas).
+void CamStickControl::Start() {
+  if (aimCanvas) return;
+  engine::Engine::Get().ForEachObject([this](engine::GameObject& o) {
+    if (!aimCanvas && o.GetComponent<Aim>()) aimCanvas = engine::Ref<engine::Transform>(&o.transform());
+  });
+}
 
 void CamStickControl::OnDestroy() {
   Subscribe(false);

@@ -43,7 +43,7 @@ class CamStickControl : public engine::Component {
   static inline float AimFOV = 60.0f;                          // wanted vertical field of view, degrees
 
   // ---- designer values ----
-  // The aim probe's canvas, dragged after the camera; when not set, the object named "AimCanvas".
+  // The aim probe's canvas, dragged after the camera; when not set, the object of the scene's Aim.
   engine::Ref<engine::Transform> aimCanvas;
   engine::AnimationCurve headshotBulletTimeFov = engine::AnimationCurve::Constant(0.0f, 1.0f, 30.0f);
   AnimationCurveVector3 headshotBulletTimeCameraDistance;
@@ -55,6 +55,7 @@ class CamStickControl : public engine::Component {
   // ---- hooks ----
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
 

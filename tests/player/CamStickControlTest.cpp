@@ -2,6 +2,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/render/Camera.h"
+#include "player/Aim.h"
 #include "player/Bullet.h"
 #include "player/CamStickControl.h"
 
@@ -132,4 +133,20 @@ TEST_F(RigTest, ProgressRunsToOneAtTheThreshold) {
     rig->headshotBulletTimeEndRotationTravelThreshold = c.threshold;
     EXPECT_FLOAT_EQ(rig->HeadshotProgress(c.travel), c.progress) << c.travel << " " << c.threshold;
   }
+}
+
+TEST_F(RigTest, TheAimCanvasTrailsTheCameraTurns) {
+  engine::GameObject* canvas = engine::GameObject::Create("AimCanvas");
+  canvas->AddComponent<Aim>();
+  Frames(2);  // the rig finds the probe's canvas on its first frame
+  ASSERT_EQ(rig->aimCanvas.get(), &canvas->transform());
+  EXPECT_NEAR(engine::Distance(canvas->transform().position(), camera->transform().position()), 0.0f, 1e-4f);
+
+  CamStickControl::AimRot = engine::Euler(0, 40, 0);
+  Frames(1);
+  const float lag = engine::Angle(canvas->transform().rotation(), camera->transform().rotation());
+  EXPECT_GT(lag, 0.5f);  // behind the camera's turn
+  Frames(60);
+  EXPECT_LT(engine::Angle(canvas->transform().rotation(), camera->transform().rotation()), 0.05f);
+  EXPECT_NEAR(engine::Distance(canvas->transform().position(), camera->transform().position()), 0.0f, 1e-4f);
 }
