@@ -89,6 +89,13 @@ void Player_Soldier::OnDestroy() {
   Agent::OnDestroy();
 }
 
+Player_Soldier* Player_Soldier::Current() { return dynamic_cast<Player_Soldier*>(Agent::Player.get()); }
+
+bool Player_Soldier::readyForShot() const {
+  return !isDeath && isAiming && readyToFire && !isRepulsing && !reloading_ && !_headshotRoutineRunning &&
+         ammoCount > 0 && canShoot() && sniperShootTime();
+}
+
 Weapon* Player_Soldier::weapon() const { return weapon_.get(); }
 SkinObj* Player_Soldier::skinObj() const { return _skinObj.get(); }
 engine::Animator* Player_Soldier::animator() const { return gameObject().GetComponent<engine::Animator>(); }

@@ -91,6 +91,11 @@ class Player_Soldier : public Agent {
   void OnDeath() override;
 
   // ---- state, for the HUD, tests and the bot ----
+  // The player of the level (Agent::Player as a Player_Soldier), or null.
+  static Player_Soldier* Current();
+  // A release now would fire the sniper: the scope open for more than 0.2 s, the last shot more than
+  // 0.9 s ago, its recoil over, a round in the magazine, no reload and no bullet time running.
+  bool readyForShot() const;
   Weapon* weapon() const;
   SkinObj* skinObj() const;
   int ammoCount = 0;

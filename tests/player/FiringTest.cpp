@@ -19,8 +19,16 @@ TEST_F(SoldierTest, ATapOfAFifthOfASecondClosesTheScopeWithoutFiring) {
 
 TEST_F(SoldierTest, AReleaseWithinTheCoolDownWithTheScopeOpenDoesNothing) {
   AimAt(body);
-  Touch(20);
+  EXPECT_EQ(Player_Soldier::Current(), player);
+  Press();
+  Frames(12);
+  EXPECT_FALSE(player->readyForShot());  // still a tap
+  Frames(2);
+  EXPECT_TRUE(player->readyForShot());
+  Release();
+  Frames(1);
   ASSERT_EQ(Count("onPlayerShoot true"), 1u);
+  EXPECT_FALSE(player->readyForShot());
   Touch(20);  // 0.35 s after the shot (its recoil is over, the scope still open)
   EXPECT_TRUE(player->isAiming);
   EXPECT_EQ(Count("onPlayerShoot true"), 1u);
