@@ -3,8 +3,10 @@
 // sky, outlines, particles, present, and glFinish so the frame is really drawn.
 //
 //   render_frames                          the built-in scene: ground, sky, ~40 boxes, 8 figures
-//   render_frames --scene=FILE.json        any scene file instead (a camera tagged MainCamera in it)
+//   render_frames --scene=FILE.json        any scene file instead (a camera tagged MainCamera in it);
+//   render_frames --scene=Game_Main_Raid   a shipped scene by name, from content/Scenes/
 //   render_frames --shot=FILE.png          also saves one frame, to look at
+//   render_frames --fov=18                 the main camera's field of view (a scoped look)
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "core/GameTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,6 +35,7 @@ namespace {
 
 std::string g_scene;
 std::string g_shot;
+float g_fov = 0;
 
 using namespace engine;
 
@@ -123,12 +130,33 @@ void BM_RenderFrames(benchmark::State& state) {
     return;
   }
   Engine::Get().AddSystem(&rs);
+  std::unique_ptr<PhysicsSystem> physics;
+  struct ResetOnExit {  // forgets the systems before they go, on every way out
+    ~ResetOnExit() { Engine::Get().Reset(); }
+  } resetOnExit;
   if (g_scene.empty()) {
     BuildDefaultScene();
-  } else if (!DataLoader::LoadScene(g_scene)) {
-    state.SkipWithError(("cannot load the scene " + g_scene).c_str());
+  } else {
+    // A game scene: the same types and layers as the game registers.
+    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
+    RegisterCoreTypes();
+    physics = std::make_unique<PhysicsSystem>(Resources::ContentDir() + "/Physics/layers.json");
+    Engine::Get().AddSystem(physics.get());
+    AnimationSystem::Install();
+    farshot::RegisterGameTypes();
+    std::string file = g_scene.find('/') == std::string::npos && g_scene.find(".json") == std::string::npos
+                           ? Resources::ContentDir() + "/Scenes/" + g_scene + ".json"
+                           : g_scene;
+    if (!DataLoader::LoadScene(file)) {
+      state.SkipWithError(("cannot load the scene " + file).c_str());
+      return;
+    }
+  }
+  if (!Camera::main()) {
+    state.SkipWithError("the scene has no enabled camera");
     return;
   }
+  if (g_fov > 0 && Camera::main()) Camera::main()->fieldOfView = g_fov;
   ParticleEffect* fire = nullptr;
   if (GameObject* f = GameObject::Find("Smoke"); f && f->GetComponent<ParticleEffect>())
     fire = f->GetComponent<ParticleEffect>();
@@ -144,7 +172,6 @@ void BM_RenderFrames(benchmark::State& state) {
   state.counters["items"] = rs.renderer()->stats().items;
   state.counters["drawCalls"] = rs.renderer()->stats().drawCalls;
   state.counters["triangles"] = rs.renderer()->stats().triangles;
-  Engine::Get().Reset();
 }
 BENCHMARK(BM_RenderFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -157,6 +184,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--scene=", 8) == 0)
       g_scene = argv[i] + 8;
+    else if (std::strncmp(argv[i], "--fov=", 6) == 0)
+      g_fov = static_cast<float>(std::atof(argv[i] + 6));
     else if (std::strncmp(argv[i], "--shot=", 7) == 0)
       g_shot = argv[i] + 7;
     else
