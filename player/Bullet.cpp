@@ -1,6 +1,6 @@
 #include "player/Bullet.h"
 
-#include "engine/audio/AudioSource.h"
+#include "core/TarnEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,10 +17,6 @@ void Bullet::Awake() {
     _bulletCaseInitialPosition = c->transform().localPosition();
     _bulletCaseInitialRotation = c->transform().localRotation();
   }
-  // The arrival sound plays from a source of the bullet's own, added here when the model has none.
-  engine::AudioSource* src = gameObject().GetComponent<engine::AudioSource>();
-  if (!src) src = gameObject().AddComponent<engine::AudioSource>();
-  sfxSource_ = engine::Ref<engine::AudioSource>(src);
 }
 
 void Bullet::Show(bool show) {
@@ -102,7 +98,7 @@ bool Bullet::AnyExplosionPlaying() const {
 }
 
 engine::Routine Bullet::Explode() {
-  if (engine::AudioSource* src = sfxSource_.get(); src && shootSFX) src->PlayOneShot(shootSFX);
+  if (shootSFX) TarnEngine::PlaySound(shootSFX, TarnEngine::RandomPitch::No);
   EnableFx(explosionFx, true);
   // The routine may be run by another component (the weapon's flight runs on the player), so it checks
   // that the bullet still exists rather than trusting `this`. Named: the condition owns a handle.

@@ -85,7 +85,6 @@ class Bullet : public engine::Component {
   float travelRatio_ = 0.0f;
   bool caseFlying_ = false;  // the case's flight outlasts the bullet's: 3 s from the shot
   float caseTime_ = 0.0f;
-  engine::Ref<engine::AudioSource> sfxSource_;  // plays the arrival sound
 };
 
 }  // namespace farshot

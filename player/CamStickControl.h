@@ -15,7 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "player/AnimationCurveVector3.h"
+#include "core/AnimationCurveVector3.h"
 
 namespace engine {
 class Camera;

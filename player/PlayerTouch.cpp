@@ -26,7 +26,7 @@ void PlayerTouch::OnDestroy() {
 
 void PlayerTouch::Update() {
   Player_Soldier* p = player_.get();
-  if (!p) return;
+  if (!p || p->joystick) return;  // the scene's own touch controls drive the player
   const engine::Vec2 at = engine::Input::pointerPosition();
   if (engine::Input::pointerPressed()) {
     pressed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
-// Relays the primary pointer to the player where the scene has no joystick and no aim area of its own:
+// Relays the primary pointer to the player where the scene has no joystick and no aim area of its own
+// (a scene with a joystick leaves this relay idle):
 // every press goes to Player_Soldier::onPointerDown and every release to onPointerUp (as the joystick's
 // pointer events would), and a press while aiming is allowed also opens the scope with onAim(true) (as
 // the aim area would). Aiming is allowed from onTargetActive(true) on, except while a reload runs, during

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "core/EventManager.h"
+#include "core/Taptic.h"
 #include "core/Tags.h"
 #include "economy/UpgradeManager.h"
 #include "economy/WeaponData.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,8 +19,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/platform/Vibrator.h"
 #include "input/CanvasRatio.h"
+#include "input/EasyJoystick.h"
 #include "player/Aim.h"
 #include "player/Bullet.h"
 #include "player/CamStickControl.h"
@@ -29,12 +31,6 @@ namespace farshot {
 
 using engine::Time;
 using engine::Vec3;
-
-namespace {
-// Haptic pulses: duration in milliseconds and amplitude 1..255.
-constexpr int kMediumMs = 40, kMediumAmplitude = 120;
-constexpr int kHeavyMs = 80, kHeavyAmplitude = 255;
-}  // namespace
 
 // ---- creation ----
 
@@ -71,6 +67,16 @@ void Player_Soldier::Awake() {
 }
 
 void Player_Soldier::Start() {
+  // The scene's joystick reports the finger's down and up; its picture stays hidden.
+  engine::Engine::Get().ForEachObject([this](engine::GameObject& o) {
+    if (joystick) return;
+    if (auto* j = o.GetComponent<TarnGames::EasyJoystick>()) joystick = engine::Ref<TarnGames::EasyJoystick>(j);
+  });
+  if (TarnGames::EasyJoystick* j = joystick.get()) {
+    j->showJoystick = false;
+    j->onPointerDown.Add(this, &Player_Soldier::onPointerDown);
+    j->onPointerUp.Add(this, &Player_Soldier::onPointerUp);
+  }
   currRot = transform().rotation();
   weapon_ = engine::Ref<Weapon>(gameObject().GetComponentInChildren<Weapon>());
   if (!subscribed_) {
@@ -81,6 +87,10 @@ void Player_Soldier::Start() {
 }
 
 void Player_Soldier::OnDestroy() {
+  if (TarnGames::EasyJoystick* j = joystick.get()) {
+    j->onPointerDown.Remove(this, &Player_Soldier::onPointerDown);
+    j->onPointerUp.Remove(this, &Player_Soldier::onPointerUp);
+  }
   if (subscribed_) {
     EventManager::onAim.Remove(this, &Player_Soldier::onAim);
     EventManager::onStartRotChanged.Remove(this, &Player_Soldier::onStartRotChanged);
@@ -99,15 +109,6 @@ bool Player_Soldier::readyForShot() const {
 Weapon* Player_Soldier::weapon() const { return weapon_.get(); }
 SkinObj* Player_Soldier::skinObj() const { return _skinObj.get(); }
 engine::Animator* Player_Soldier::animator() const { return gameObject().GetComponent<engine::Animator>(); }
-
-void Player_Soldier::Pulse(int milliseconds, int amplitude) {
-  engine::Vibrator& v = engine::Vibrator::Get();
-  if (!v.HasVibrator()) return;
-  if (v.ApiLevel() >= 26)
-    v.VibrateOneShot(milliseconds, amplitude);
-  else
-    v.Vibrate(milliseconds);
-}
 
 // ---- every frame ----
 
@@ -241,7 +242,7 @@ engine::Routine Player_Soldier::ShootSniper() {
     EventManager::Fire_onAim(false);
     readyToFire = true;
   } else {
-    Pulse(kHeavyMs, kHeavyAmplitude);
+    Taptic::Heavy();
     attackDef.isBulletTime = false;
     if (IDamagable* t = attackDef.aimInfo.target.get()) t->GetDamage(attackDef);
     EventManager::Fire_onAttack(attackDef);
@@ -385,7 +386,7 @@ void Player_Soldier::GetDamage(AttackDef& attackDef) {
   attackDef.damage = 10.0f;
   CurrentHP -= 10.0f;
   EventManager::Fire_onCameraShake(0.4f);
-  Pulse(kMediumMs, kMediumAmplitude);
+  Taptic::Medium();
   EventManager::Fire_onPlayerGetDamage(10.0f);
   Agent::GetDamage(attackDef);
 }

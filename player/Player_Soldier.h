@@ -11,8 +11,8 @@
 // after a 0.6 s warm-up. A sniper shot on a "Head" collider, while the level's allowance lasts, becomes
 // the headshot bullet time: the target takes the hit when the slow-motion bullet arrives.
 //
-// Press and release come from the joystick's pointer events (onPointerDown, onPointerUp); the touch
-// relay PlayerTouch stands in for the joystick and the aim area where the scene has neither.
+// Press and release come from the scene's joystick (its onPointerDown and onPointerUp reports, which the
+// touch area forwards); where a scene has no joystick, the relay PlayerTouch stands in for both.
 //
 // Does NOT: move the camera itself, cast the aim ray (Aim does; the shot copies Aim::aimInfo), or walk.
 #include <cstdint>
@@ -32,6 +32,9 @@ namespace engine {
 class Animator;
 class Transform;
 }  // namespace engine
+namespace TarnGames {
+class EasyJoystick;
+}
 
 namespace farshot {
 
@@ -90,6 +93,9 @@ class Player_Soldier : public Agent {
   void GetDamage(AttackDef& attackDef) override;
   void OnDeath() override;
 
+  // The scene's joystick, found on the first frame (none: PlayerTouch relays the pointer instead).
+  engine::Ref<TarnGames::EasyJoystick> joystick;
+
   // ---- state, for the HUD, tests and the bot ----
   // The player of the level (Agent::Player as a Player_Soldier), or null.
   static Player_Soldier* Current();
@@ -127,7 +133,6 @@ class Player_Soldier : public Agent {
 
  private:
   engine::Animator* animator() const;
-  void Pulse(int milliseconds, int amplitude);
 
   engine::Ref<SkinObj> _skinObj;
   engine::Ref<Weapon> weapon_;

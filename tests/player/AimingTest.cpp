@@ -116,3 +116,30 @@ TEST_F(SoldierTest, TheSecondaryButtonClosesTheScope) {
   EXPECT_FALSE(player->isAiming);
   EXPECT_EQ(raised.back(), "onAim false");
 }
+
+TEST_F(SoldierTest, TheScenesJoystickDrivesThePlayerAndTheRelayStandsAside) {
+  engine::GameObject::Destroy(&player->gameObject());
+  auto* j = engine::GameObject::Create("Joystick")->AddComponent<TarnGames::EasyJoystick>();
+  Frames(1);
+  player = Spawn("Prefabs/Player")->GetComponent<Player_Soldier>();
+  Frames(1);
+  ASSERT_EQ(player->joystick.get(), j);
+  EXPECT_FALSE(j->showJoystick);
+  Press();  // the relay no longer reacts: only the joystick's reports count
+  Frames(1);
+  EXPECT_FALSE(player->isPointerDown);
+  EXPECT_EQ(Count("onAim true"), 0u);
+  j->onPointerDown.Invoke({540, 900});
+  EXPECT_TRUE(player->isPointerDown);
+  EventManager::Fire_onAim(true);
+  AimAt(body);
+  Frames(20);
+  j->onPointerUp.Invoke({540, 900});
+  EXPECT_EQ(Count("onPlayerShoot true"), 1u);
+  Release();
+  Frames(1);
+  engine::GameObject::Destroy(&player->gameObject());
+  Frames(1);
+  EXPECT_EQ(j->onPointerDown.count(), 0u);  // the player took its reports off the joystick
+  EXPECT_EQ(j->onPointerUp.count(), 0u);
+}

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "input/CanvasRatio.h"
+#include "input/EasyJoystick.h"
 #include "player/Aim.h"
 #include "player/CamStickControl.h"
 #include "player/Player_Soldier.h"
