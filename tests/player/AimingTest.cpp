@@ -143,3 +143,17 @@ TEST_F(SoldierTest, TheScenesJoystickDrivesThePlayerAndTheRelayStandsAside) {
   EXPECT_EQ(j->onPointerDown.count(), 0u);  // the player took its reports off the joystick
   EXPECT_EQ(j->onPointerUp.count(), 0u);
 }
+
+TEST_F(SoldierTest, ThePostHoldsAPlayerAndACameraRigAtItsHead) {
+  engine::GameObject* post = Spawn("Prefabs/PlayerPost", {20, 0, 0});
+  Frames(2);
+  Player_Soldier* p = post->GetComponentInChildren<Player_Soldier>();
+  CamStickControl* r = post->GetComponentInChildren<CamStickControl>();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(p->gameObject().tag(), "Player");
+  ASSERT_NE(Player_Soldier::headerT.get(), nullptr);
+  EXPECT_NEAR(Player_Soldier::headerT->position().y, r->transform().position().y, 0.15f);
+  EXPECT_NEAR(engine::Distance(Player_Soldier::Pos, engine::Vec3(20, 0, 0)), 0.0f, 1e-4f);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
