@@ -57,9 +57,10 @@ void Bullet::Fire(engine::Transform* firePos) {
     c->SetActive(true);
     _bulletCaseStartPosition = c->transform().position();
     _bulletCasePosition = Vec3(0.0f);
-    _bulletCaseRotation = Vec3(engine::Random::Range(bulletCaseEjectRotationMinSpeed.x, bulletCaseEjectRotationMaxSpeed.x),
-                               engine::Random::Range(bulletCaseEjectRotationMinSpeed.y, bulletCaseEjectRotationMaxSpeed.y),
-                               engine::Random::Range(bulletCaseEjectRotationMinSpeed.z, bulletCaseEjectRotationMaxSpeed.z));
+    _bulletCaseRotation =
+        Vec3(engine::Random::Range(bulletCaseEjectRotationMinSpeed.x, bulletCaseEjectRotationMaxSpeed.x),
+             engine::Random::Range(bulletCaseEjectRotationMinSpeed.y, bulletCaseEjectRotationMaxSpeed.y),
+             engine::Random::Range(bulletCaseEjectRotationMinSpeed.z, bulletCaseEjectRotationMaxSpeed.z));
     const float angle = engine::Random::Range(bulletCaseEjectAngleRange.x, bulletCaseEjectAngleRange.y);
     _bulletCaseEjectDirection = engine::AngleAxis(angle, engine::kRight) * transform().up();
     _bulletCaseEjectSpeed = engine::Random::Range(bulletCaseEjectSpeedRange.x, bulletCaseEjectSpeedRange.y);

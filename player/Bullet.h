@@ -31,9 +31,9 @@ namespace farshot {
 class Bullet : public engine::Component {
  public:
   // ---- designer values ----
-  std::vector<engine::Ref<engine::MeshRenderer>> renderers;  // shown and hidden as the bullet
-  float bulletTimeDuration = 3.0f;                           // nothing reads it
-  std::vector<engine::Ref<engine::ParticleEffect>> fireFx;   // muzzle fire, played when fired
+  std::vector<engine::Ref<engine::MeshRenderer>> renderers;      // shown and hidden as the bullet
+  float bulletTimeDuration = 3.0f;                               // nothing reads it
+  std::vector<engine::Ref<engine::ParticleEffect>> fireFx;       // muzzle fire, played when fired
   std::vector<engine::Ref<engine::ParticleEffect>> explosionFx;  // impact burst, played on arrival
   engine::Ref<engine::GameObject> bulletCase;
   engine::Vec3 bulletCaseEjectRotationMinSpeed{0.0f};  // degrees per second, per axis

@@ -11,11 +11,11 @@
 //
 // Does NOT: move the player, cast the aim ray, or allocate per frame (the look-at point is made once).
 #include "core/AimInfo.h"
+#include "core/AnimationCurveVector3.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "core/AnimationCurveVector3.h"
 
 namespace engine {
 class Camera;
@@ -36,11 +36,11 @@ class CamStickControl : public engine::Component {
   static inline float LerpRotSpeed = 20.0f;
   static inline float LerpGapSpeed = 10.0f;
   static inline float LerpFOVSpeed = 10.0f;
-  static inline engine::Vec3 AimPos{0.0f};                     // wanted stick position
-  static inline engine::Quat AimRot{1.0f, 0.0f, 0.0f, 0.0f};   // wanted stick rotation
-  static inline engine::Vec3 RotDiff{0.0f};                    // Euler offset (degrees) added after it
-  static inline engine::Vec3 AimGap{0.0f};                     // wanted camera position under the stick
-  static inline float AimFOV = 60.0f;                          // wanted vertical field of view, degrees
+  static inline engine::Vec3 AimPos{0.0f};                    // wanted stick position
+  static inline engine::Quat AimRot{1.0f, 0.0f, 0.0f, 0.0f};  // wanted stick rotation
+  static inline engine::Vec3 RotDiff{0.0f};                   // Euler offset (degrees) added after it
+  static inline engine::Vec3 AimGap{0.0f};                    // wanted camera position under the stick
+  static inline float AimFOV = 60.0f;                         // wanted vertical field of view, degrees
 
   // ---- designer values ----
   // The aim probe's canvas, dragged after the camera; when not set, the object of the scene's Aim.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/EventManager.h"
-#include "core/Taptic.h"
 #include "core/Tags.h"
+#include "core/Taptic.h"
 #include "economy/UpgradeManager.h"
 #include "economy/WeaponData.h"
 #include "engine/anim/Animator.h"
@@ -38,7 +38,8 @@ void Player_Soldier::Awake() {
   Agent::Awake();
   liveEuler = Vec3(0.0f);
   _skinObj = engine::Ref<SkinObj>(gameObject().GetComponentInChildren<SkinObj>(true));
-  if (engine::Animator* a = animator()) headerT = engine::Ref<engine::Transform>(a->GetBoneTransform(engine::HumanBone::Head));
+  if (engine::Animator* a = animator())
+    headerT = engine::Ref<engine::Transform>(a->GetBoneTransform(engine::HumanBone::Head));
 
   ammoCount = UpgradeManager::Magazine_Capacity();
   EventManager::Fire_onAmmoCountChange(ammoCount);
@@ -303,8 +304,10 @@ engine::Routine Player_Soldier::RepulseSniperCR() {
   while (repulseDelta_X != 0.0f || repulseDelta_Y != 0.0f) {
     const float dt = Time::deltaTime();
     const float f = std::min(dt * 20.0f, 1.0f);
-    repulseEulerDelta.x = engine::MoveTowards(engine::LerpUnclamped(repulseEulerDelta.x, repulseDelta_X, f), repulseDelta_X, dt);
-    repulseEulerDelta.y = engine::MoveTowards(engine::LerpUnclamped(repulseEulerDelta.y, repulseDelta_Y, f), repulseDelta_Y, dt);
+    repulseEulerDelta.x =
+        engine::MoveTowards(engine::LerpUnclamped(repulseEulerDelta.x, repulseDelta_X, f), repulseDelta_X, dt);
+    repulseEulerDelta.y =
+        engine::MoveTowards(engine::LerpUnclamped(repulseEulerDelta.y, repulseDelta_Y, f), repulseDelta_Y, dt);
     repulseDelta_X = engine::MoveTowards(repulseDelta_X, 0.0f, dt * 15.0f);
     repulseDelta_Y = engine::MoveTowards(repulseDelta_Y, 0.0f, dt * 15.0f);
     co_await engine::NextFrame();

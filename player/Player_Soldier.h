@@ -44,18 +44,18 @@ class Weapon;
 class Player_Soldier : public Agent {
  public:
   // ---- shared (one per run) ----
-  static inline engine::Vec3 Pos{0.0f};             // the player's position, every frame, also after death
+  static inline engine::Vec3 Pos{0.0f};                  // the player's position, every frame, also after death
   static inline engine::Ref<engine::Transform> headerT;  // the head bone; enemies aim at it
 
   // ---- designer values ----
   engine::AnimationCurve bulletTimeSlowMotion = engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
-  int32_t bulletTimeMaxCount = 1;    // headshot sequences per level
-  float bulletTimeDuration = 3.0f;   // bullet flight, seconds of game time
+  int32_t bulletTimeMaxCount = 1;   // headshot sequences per level
+  float bulletTimeDuration = 3.0f;  // bullet flight, seconds of game time
   bool overrideWeaponPrefab = false;
   std::shared_ptr<engine::Prefab> weaponPrefab;  // used instead of the catalogue's when overriding
-  float sensivity = 1.0f;  // degrees per 20 reference pixels of drag; 0.65 while aiming
-  float maxX = 30.0f;      // pitch limit, degrees
-  float maxY = 60.0f;      // yaw limit, degrees
+  float sensivity = 1.0f;                        // degrees per 20 reference pixels of drag; 0.65 while aiming
+  float maxX = 30.0f;                            // pitch limit, degrees
+  float maxY = 60.0f;                            // yaw limit, degrees
 
   // ---- hooks ----
   void Awake() override;
@@ -73,7 +73,7 @@ class Player_Soldier : public Agent {
   void onAim(bool state);
   void onStartRotChanged(float newRot);
   void onLevelCompleted(LevelCompleteInfo info);  // nothing calls it (the bus carries a bool)
-  void onReadyToFire() { readyToFire = true; }  // nothing calls it
+  void onReadyToFire() { readyToFire = true; }    // nothing calls it
 
   // ---- timing tests ----
   bool canShoot() const;         // more than 0.2 s since the last onAim

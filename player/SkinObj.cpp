@@ -8,7 +8,9 @@
 
 namespace farshot {
 
-void SkinObj::Awake() { animator_ = engine::Ref<engine::Animator>(gameObject().GetComponentInParent<engine::Animator>()); }
+void SkinObj::Awake() {
+  animator_ = engine::Ref<engine::Animator>(gameObject().GetComponentInParent<engine::Animator>());
+}
 
 void SkinObj::Prepare() {
   engine::Animator* a = gameObject().GetComponentInParent<engine::Animator>();

@@ -27,8 +27,7 @@ farshot::Bullet* Weapon::MakeBullet(engine::Transform* parent) {
     return nullptr;
   }
   engine::Transform* muzzle = bulletSpawn ? bulletSpawn.get() : &transform();
-  engine::GameObject* obj =
-      engine::Prefab::Instantiate(*bulletPrefab, muzzle->position(), muzzle->rotation(), parent);
+  engine::GameObject* obj = engine::Prefab::Instantiate(*bulletPrefab, muzzle->position(), muzzle->rotation(), parent);
   farshot::Bullet* b = obj ? obj->GetComponent<farshot::Bullet>() : nullptr;
   if (!b) {
     engine::Log::Error("Weapon on \"" + gameObject().name() + "\": expected a Bullet component on the bulletPrefab \"" +
@@ -87,12 +86,12 @@ engine::Routine Weapon::HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCur
   bullet->Fire(muzzle);
 
   const float scaleBefore = engine::Time::timeScale();
-  engine::TweenHandle move = engine::Tween::Move(
-      engine::Ref<engine::Transform>(&bt), aimInfo.damagePos, duration, engine::Ease::Linear,
-      [bullet, curve = std::move(slowMotionByBulletDistance)](float t) {
-        if (farshot::Bullet* b = bullet.get()) b->SetTravelRatio(t);
-        engine::Time::setTimeScale(curve.Evaluate(t));
-      });
+  engine::TweenHandle move =
+      engine::Tween::Move(engine::Ref<engine::Transform>(&bt), aimInfo.damagePos, duration, engine::Ease::Linear,
+                          [bullet, curve = std::move(slowMotionByBulletDistance)](float t) {
+                            if (farshot::Bullet* b = bullet.get()) b->SetTravelRatio(t);
+                            engine::Time::setTimeScale(curve.Evaluate(t));
+                          });
   engine::WaitWhile flying = move.WaitForCompletion();
   co_await flying;
   engine::Time::setTimeScale(scaleBefore);

@@ -54,8 +54,8 @@ class Weapon : public engine::Component {
   // found at the start is put back, the bullet bursts and hides, and onOver is called.
   // Runs as a routine of whoever starts it (the player); it checks that the weapon still exists after
   // every wait, and calls onOver even when the weapon or the bullet went away meanwhile.
-  engine::Routine HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCurve slowMotionByBulletDistance,
-                                     float duration, std::function<void()> onOver);
+  engine::Routine HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCurve slowMotionByBulletDistance, float duration,
+                                     std::function<void()> onOver);
 
   // ---- accessors ----
   engine::ParticleEffect* MuzzleFX() const { return muzzleFX.get(); }

@@ -32,7 +32,7 @@ TEST_F(SoldierTest, TheMachineGunOfTheCatalogueIsAttachedWhenItIsTheStoredWeapon
 }
 
 TEST_F(SoldierTest, Dragging200ReferencePixelsUpTurnsTheAimUpByTenDegrees) {
-  EventManager::Fire_onTargetActive(false);  // no scope: the designer's sensitivity of 1, no sway
+  EventManager::Fire_onTargetActive(false);          // no scope: the designer's sensitivity of 1, no sway
   CanvasRatio::ratioX = CanvasRatio::ratioY = 2.0f;  // a 540 x 960 screen
   Press(540, 900);
   Frames(1);
@@ -76,7 +76,7 @@ TEST_F(SoldierTest, TheAimStaysWithinItsLimitsWithTheSwayAdded) {
     }
   }
   EXPECT_GT(swayMax, 0.0f);  // the sway grew meanwhile
-  Release();  // a shot: the scope closes after the recoil and its grace period
+  Release();                 // a shot: the scope closes after the recoil and its grace period
   ASSERT_TRUE(FramesUntil([&] { return !player->isAiming; }, 120));
   Frames(1);
   EXPECT_EQ(player->noisedeltaX, 0.0f);  // the scope closed: the sway is reset

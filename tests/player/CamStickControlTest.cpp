@@ -110,7 +110,8 @@ TEST_F(RigTest, BulletModeRidesBesideTheBulletAndHoldsTheEndPastTheThreshold) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, fov75);
   // At the end the camera looks down the bullet's path, at what it is about to hit.
   const engine::Vec3 ahead = b->transform().position() + b->transform().forward() * 8.0f;
-  EXPECT_LT(engine::Angle(camera->transform().forward(), engine::Normalize(ahead - camera->transform().position())), 6.0f);
+  EXPECT_LT(engine::Angle(camera->transform().forward(), engine::Normalize(ahead - camera->transform().position())),
+            6.0f);
 
   // The scope events only record the state meanwhile.
   const float wanted = CamStickControl::AimFOV;

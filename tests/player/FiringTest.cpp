@@ -53,8 +53,7 @@ TEST_F(SoldierTest, ThePointerUpTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player_Soldier* p = Spawn("Prefabs/Player", {5, 0, 0})->GetComponent<Player_Soldier>();
-    if (c.machineGun)
-      p->weapon()->weaponType = WeaponType::MachineGun;  // the table reads the weapon's type only
+    if (c.machineGun) p->weapon()->weaponType = WeaponType::MachineGun;  // the table reads the weapon's type only
     Frames(1);
     AimAt(body);
     p->isDeath = c.dead;

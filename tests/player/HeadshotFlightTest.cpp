@@ -40,8 +40,9 @@ TEST_F(FlightTest, WithTheDefaultCurveTheFlightTakesItsDurationAndLeavesTheScale
   host->StartCoroutine(weapon->HeadshotBulletTime(aim, one, 3.0f, [] {}));
   EXPECT_TRUE(b->isShown());
   EXPECT_EQ(b->transform().parent(), nullptr);  // detached for the flight
-  EXPECT_NEAR(engine::Angle(b->transform().forward(), engine::Normalize(aim.damagePos - weapon->bulletSpawn->position())),
-              0.0f, 0.5f);
+  EXPECT_NEAR(
+      engine::Angle(b->transform().forward(), engine::Normalize(aim.damagePos - weapon->bulletSpawn->position())), 0.0f,
+      0.5f);
   Frames(90);
   EXPECT_NEAR(b->TravelRatio(), 0.5f, 0.02f);
   Frames(89);
