@@ -36,7 +36,7 @@ void Aim_FPS::onAim(bool state) {
   aimColor = currentColor;
   aimColor.a = state ? 1.0f : 0.0f;
   isAiming = state;
-  if (engine::GameObject* indicator = aimIndicator.get()) indicator->SetActive(!state);
+  if (engine::Image* indicator = aimIndicator.get()) indicator->gameObject().SetActive(!state);
 }
 
 void Aim_FPS::onAttack(AttackDef) {

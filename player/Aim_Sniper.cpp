@@ -35,7 +35,7 @@ void Aim_Sniper::onAim(bool state) {
   else if (isAiming && !state)
     Play(aimEndClip);
   isAiming = state;
-  if (engine::GameObject* indicator = aimIndicator.get()) indicator->SetActive(!state);
+  if (engine::Image* indicator = aimIndicator.get()) indicator->gameObject().SetActive(!state);
 }
 
 void Aim_Sniper::OnHeadshotBulletTimeBegin(Bullet*, AimInfo) {

@@ -75,7 +75,7 @@ class SniperTest : public OverlayTest {
     anim = static_cast<engine::UIAnimation*>(canvas->AttachDeferred(std::make_unique<engine::UIAnimation>()));
     anim->playAutomatically = false;
     aim = static_cast<farshot::Aim_Sniper*>(canvas->AttachDeferred(std::make_unique<farshot::Aim_Sniper>()));
-    aim->aimIndicator = crosshair;
+    aim->aimIndicator = crosshair->GetComponent<engine::Image>();
     aim->aimTarget = reticle->GetComponent<engine::Image>();
     aim->aimOutside = surround;
     aim->aimClip = Clip("ScopeIn", 0, 1);
@@ -149,6 +149,7 @@ class FpsTest : public OverlayTest {
     GameObject* canvas = GameObject::Create("AimCanvas");
     canvas->AddComponent<engine::Canvas>();
     crosshair = Child(canvas, "Crosshair");
+    crosshair->AddComponent<engine::Image>();
     GameObject* parent = Child(canvas, "Marks");
     for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
       GameObject* pivot = Child(parent, "Turn");
@@ -158,7 +159,7 @@ class FpsTest : public OverlayTest {
       marks.push_back(mark->GetComponent<engine::RectTransform>());
     }
     aim = static_cast<farshot::Aim_FPS*>(canvas->AttachDeferred(std::make_unique<farshot::Aim_FPS>()));
-    aim->aimIndicator = crosshair;
+    aim->aimIndicator = crosshair->GetComponent<engine::Image>();
     aim->recoilIndicatorsParent = parent;
     aim->spreadScale = 100;
     engine::Engine::Get().Awaken({canvas});
