@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "input/CanvasRatio.h"
 #include "input/EasyJoystick.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::Vec2;
 
@@ -203,6 +204,26 @@ TEST(CanvasRatioTest, MeasuresTheScreenAtTheEndOfItsFirstFrame) {
   engine::Engine::Get().Reset();
   engine::Screen::Reset();
   farshot::CanvasRatio::ratioX = farshot::CanvasRatio::ratioY = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// A drag's steady frames (the report, the glide, the finger's moves) allocate nothing.
+TEST_F(JoystickTest, SteadyDragFramesAllocateNothing) {
+  Make();
+  js->lerpJoystick = true;
+  Begin({300, 300});
+  Drag({400, 300});
+  engine::Engine::Get().StepFrames(5);
+  deltas.reserve(deltas.size() + 64);
+  test_support::AllocationScope scope;
+  for (int i = 0; i < 30; ++i) {
+    Drag({400.0f + i, 300});
+    engine::Engine::Get().StepFrames(1);
+  }
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 }  // namespace

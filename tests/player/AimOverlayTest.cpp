@@ -17,6 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "player/Aim_FPS.h"
 #include "player/Aim_Sniper.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::GameObject;
 using farshot::EventManager;
@@ -208,6 +209,18 @@ TEST_F(FpsTest, TheMarksFadeInWhileAimingAndOutAfterAndTheCrosshairSwaps) {
   EXPECT_TRUE(crosshair->activeSelf());
   Frames(120);
   EXPECT_LT(aim->currentColor.a, 0.01f);
+}
+
+// The marks' frames (spread, settle, fade) allocate nothing.
+TEST_F(FpsTest, SteadyFramesAllocateNothing) {
+  EventManager::Fire_onAim(true);
+  Frames(3);
+  test_support::AllocationScope scope;
+  for (int i = 0; i < 30; ++i) {
+    aim->onAttack({});
+    Frames(1);
+  }
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 }  // namespace
