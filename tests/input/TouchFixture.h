@@ -24,6 +24,7 @@
 #include "input/ReleaseToFireParent.h"
 #include "input/ScopeShut.h"
 #include "input/TouchToAimArea.h"
+#include "player/Bullet.h"
 
 class TouchTest : public ::testing::Test {
  protected:
@@ -116,13 +117,8 @@ class TouchTest : public ::testing::Test {
     addition = x->AddComponent<farshot::OnAimAddition>();
   }
 
-  // The headshot bullet time's begin, as its subscribers here receive it. (Raising it through the bus
-  // needs the bullet's complete type, which belongs to the player's folder.)
-  void BulletTimeBegin() {
-    area->onHeadshotBulletTimeBegin(nullptr, {});
-    releaseHint->onHeadshotBulletTimeBegin(nullptr, {});
-    scope->onHeadshotBulletTimeBegin(nullptr, {});
-  }
+  // The headshot bullet time's begin, raised on the bus (no bullet needed here).
+  static void BulletTimeBegin() { farshot::EventManager::Fire_onHeadshotBulletTimeBegin<farshot::Bullet>(nullptr, {}); }
 
   static std::string Pos(engine::Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 

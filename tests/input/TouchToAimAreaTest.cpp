@@ -81,7 +81,7 @@ TEST_F(TouchTest, ThePhaseTableHolds) {
       {"reloading", [] { EventManager::Fire_onReloadStatus(true); }, Hidden, false, false, false, true},
       {"reload over", [] { EventManager::Fire_onReloadStatus(false); }, PicturesOn, true, false, false, true},
       {"aiming for a headshot", press, PicturesOff, false, true, true, true},
-      {"bullet time", [this] { BulletTimeBegin(); }, Hidden, false, false, false, true},
+      {"bullet time", [] { BulletTimeBegin(); }, Hidden, false, false, false, true},
       {"bullet time over",
        [&] {
          release();

@@ -17,6 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "player/Aim_FPS.h"
 #include "player/Aim_Sniper.h"
+#include "player/Bullet.h"
 #include "tests/support/AllocationCounter.h"
 
 using engine::GameObject;
@@ -125,11 +126,11 @@ TEST_F(SniperTest, OpeningAndClosingPlayTheirClipsOnceAndTheCrosshairShowsWhileC
 
 TEST_F(SniperTest, ABulletTimeClosesTheScopeAndPlaysTheHideClip) {
   EventManager::Fire_onAim(true);
-  aim->OnHeadshotBulletTimeBegin(nullptr, {});
+  EventManager::Fire_onHeadshotBulletTimeBegin<farshot::Bullet>(nullptr, {});
   EXPECT_FALSE(aim->isAiming);
   EXPECT_EQ(Playing(), "ScopeHide");
   EXPECT_TRUE(crosshair->activeSelf());
-  aim->OnHeadshotBulletTimeEnd();
+  EventManager::Fire_onHeadshotBulletTimeEnd();
   EXPECT_EQ(Playing(), "ScopeHide");
 }
 
