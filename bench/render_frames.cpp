@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "core/GameTypes.h"
+#include "app/support/EngineLayers.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
@@ -123,30 +124,37 @@ void BuildDefaultScene() {
 
 void BM_RenderFrames(benchmark::State& state) {
   Engine::Get().Reset();
-  RenderSystemDesc desc;
-  desc.windowDesc.hidden = true;
-  desc.paceFrames = false;
-  desc.renderer.msaaSamples = g_msaa;
-  RenderSystem rs(desc);
-  if (!rs.drawing()) {
-    state.SkipWithError(("no GL: " + rs.error()).c_str());
-    return;
-  }
-  Engine::Get().AddSystem(&rs);
-  std::unique_ptr<PhysicsSystem> physics;
   struct ResetOnExit {  // forgets the systems before they go, on every way out
     ~ResetOnExit() { Engine::Get().Reset(); }
   } resetOnExit;
+  std::unique_ptr<RenderSystem> own;
+  std::unique_ptr<farshot::EngineLayers> layers;
+  RenderSystem* rsp = nullptr;
   if (g_scene.empty()) {
-    BuildDefaultScene();
+    RenderSystemDesc desc;
+    desc.windowDesc.hidden = true;
+    desc.paceFrames = false;
+    desc.renderer.msaaSamples = g_msaa;
+    own = std::make_unique<RenderSystem>(desc);
+    rsp = own.get();
+    if (rsp->drawing()) {
+      Engine::Get().AddSystem(rsp);
+      BuildDefaultScene();
+    }
   } else {
-    // A game scene: the same types and layers as the game registers.
+    // A game scene runs on the game's own engine layers, with the game's types.
     Resources::SetContentDir(FARSHOT_CONTENT_DIR);
     RegisterCoreTypes();
-    physics = std::make_unique<PhysicsSystem>(Resources::ContentDir() + "/Physics/layers.json");
-    Engine::Get().AddSystem(physics.get());
-    AnimationSystem::Install();
+    layers = std::make_unique<farshot::EngineLayers>();
+    rsp = &layers->render();
     farshot::RegisterGameTypes();
+  }
+  RenderSystem& rs = *rsp;
+  if (!rs.drawing()) {
+    state.SkipWithError(("no GL (run with SDL_VIDEODRIVER=offscreen): " + rs.error()).c_str());
+    return;
+  }
+  if (!g_scene.empty()) {
     std::string file = g_scene.find('/') == std::string::npos && g_scene.find(".json") == std::string::npos
                            ? Resources::ContentDir() + "/Scenes/" + g_scene + ".json"
                            : g_scene;

@@ -47,7 +47,7 @@ EngineLayers::EngineLayers(const EngineLayersDesc& d) {
   e.AddSystem(render_.get());
   // Sound: the null driver headless; a machine without a sound card plays on silently.
   if (d.headless) setenv("ALSOFT_DRIVERS", "null", 0);
-  if (!engine::AudioDevice::isOpen()) engine::AudioDevice::OpenDefault();
+  if (!engine::AudioDevice::isOpen()) ownsAudioDevice_ = engine::AudioDevice::OpenDefault();
   audio_ = std::make_unique<engine::AudioSystem>();
   e.AddSystem(audio_.get());
 }
@@ -60,6 +60,8 @@ EngineLayers::~EngineLayers() {
                                   static_cast<engine::EngineSystem*>(audio_.get())})
     e.RemoveSystem(s);
   render_->RemoveOverlayDrawer(uiRenderer_.get());
+  audio_.reset();
+  if (ownsAudioDevice_) engine::AudioDevice::Close();
 }
 
 }  // namespace farshot

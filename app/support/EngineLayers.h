@@ -37,6 +37,7 @@ class EngineLayers {
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::UIRenderer> uiRenderer_;
   std::unique_ptr<engine::AudioSystem> audio_;
+  bool ownsAudioDevice_ = false;
 };
 
 }  // namespace farshot

@@ -38,7 +38,7 @@ GameApp::~GameApp() {
   bot_.reset();
   engine::Engine::Get().Quit();
   engine::Engine::Get().Reset();  // forgets the systems before they go
-  engine::AudioDevice::Close();
+  layers_.reset();
   EventManager::SetTrace(nullptr);
   engine::Prefs::Close();
 }
