@@ -1,0 +1,417 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numeric>
+
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+}  // namespace
+
+Renderer::Renderer(const RendererDesc& desc) : desc_(desc), overlay_(desc.overlayQuads) {
+  items_.reserve(static_cast<size_t>(std::max(desc_.maxDrawItems, 1)));
+  outlines_.reserve(static_cast<size_t>(std::clamp(desc_.maxOutlines, 1, 254)));
+  transparentOrder_.reserve(items_.capacity());
+  sortKeys_.resize(items_.capacity());
+  particleVerts_.resize(static_cast<size_t>(std::max(desc_.maxParticleQuads, 1)) * 4);
+}
+
+Renderer::~Renderer() {
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  if (particleIbo_) glDeleteBuffers(1, &particleIbo_);
+}
+
+bool Renderer::Init(std::string& error) {
+  if (!mesh_.program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!depth_.program.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  if (!outline_.program.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
+  if (!overlay_.Init(error)) return false;
+
+  const ShaderProgram& m = mesh_.program;
+  mesh_.model = m.Location("uModel");
+  mesh_.normalMat = m.Location("uNormalMat");
+  mesh_.viewProj = m.Location("uViewProj");
+  mesh_.lightViewProj = m.Location("uLightViewProj");
+  mesh_.smooth = m.Location("uSmooth");
+  mesh_.normalOffset = m.Location("uNormalOffset");
+  mesh_.color = m.Location("uColor");
+  mesh_.lit = m.Location("uLit");
+  mesh_.toSun = m.Location("uToSun");
+  mesh_.sunColor = m.Location("uSunColor");
+  mesh_.ambSky = m.Location("uAmbSky");
+  mesh_.ambEquator = m.Location("uAmbEquator");
+  mesh_.ambGround = m.Location("uAmbGround");
+  mesh_.camPos = m.Location("uCamPos");
+  mesh_.fogColor = m.Location("uFogColor");
+  mesh_.fog = m.Location("uFog");
+  mesh_.shadowMap = m.Location("uShadowMap");
+  mesh_.shadowStrength = m.Location("uShadowStrength");
+  mesh_.shadowTexel = m.Location("uShadowTexel");
+  depth_.model = depth_.program.Location("uModel");
+  depth_.viewProj = depth_.program.Location("uViewProj");
+  outline_.model = outline_.program.Location("uModel");
+  outline_.normalMat = outline_.program.Location("uNormalMat");
+  outline_.viewProj = outline_.program.Location("uViewProj");
+  outline_.color = outline_.program.Location("uColor");
+  outline_.viewport = outline_.program.Location("uViewport");
+  outline_.width = outline_.program.Location("uWidth");
+  skyInvViewProj_ = sky_.Location("uInvViewProj");
+  skyCamPos_ = sky_.Location("uCamPos");
+  skyTop_ = sky_.Location("uTop");
+  skyHorizon_ = sky_.Location("uHorizon");
+  skyBottom_ = sky_.Location("uBottom");
+  skyExponent_ = sky_.Location("uExponent");
+  skyToSun_ = sky_.Location("uToSun");
+  skySunColor_ = sky_.Location("uSunColor");
+  skySunCos_ = sky_.Location("uSunCos");
+  partViewProj_ = particle_.Location("uViewProj");
+  partCamPos_ = particle_.Location("uCamPos");
+  partFogColor_ = particle_.Location("uFogColor");
+  partFog_ = particle_.Location("uFog");
+
+  if (!shadow_.Init(std::max(desc_.shadowMapSize, 64))) {
+    error = "the shadow map's depth target is not supported by this GL";
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
+
+  // Particle quads: one dynamic vertex buffer, indices made once.
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleIbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(ParticleVertex)), nullptr,
+               GL_DYNAMIC_DRAW);
+  size_t quads = particleVerts_.size() / 4;
+  std::vector<uint32_t> idx(quads * 6);
+  for (uint32_t q = 0; q < quads; ++q) {
+    uint32_t b = q * 4;
+    uint32_t* o = &idx[q * 6];
+    o[0] = b, o[1] = b + 1, o[2] = b + 2, o[3] = b, o[4] = b + 2, o[5] = b + 3;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
+                        reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+  glBindVertexArray(0);
+
+  unitShapes_[static_cast<int>(MeshKind::Box)] = AddMesh(ProceduralMesh::Box());
+  unitShapes_[static_cast<int>(MeshKind::Cylinder)] = AddMesh(ProceduralMesh::Cylinder());
+  unitShapes_[static_cast<int>(MeshKind::Sphere)] = AddMesh(ProceduralMesh::Sphere());
+  unitShapes_[static_cast<int>(MeshKind::Plane)] = AddMesh(ProceduralMesh::Plane());
+  unitShapes_[static_cast<int>(MeshKind::Capsule)] = AddMesh(ProceduralMesh::Capsule());
+  ready_ = true;
+  return true;
+}
+
+// ---- meshes ----
+
+MeshId Renderer::AddMesh(const MeshData& data) {
+  if (meshes_.size() >= 0xFFFE) return {};
+  meshes_.push_back(std::make_unique<GpuMesh>(data));
+  return MeshId{static_cast<uint16_t>(meshes_.size() - 1)};
+}
+
+const GpuMesh* Renderer::mesh(MeshId id) const {
+  return id.valid() && id.index < meshes_.size() ? meshes_[id.index].get() : nullptr;
+}
+
+MeshId Renderer::ShapeMesh(MeshKind kind, Vec3 size, Vec3& scale) {
+  int k = std::clamp(static_cast<int>(kind), 0, 4);
+  if (kind != MeshKind::Capsule) {
+    scale = kind == MeshKind::Plane ? Vec3(size.x, 1.0f, size.z) : size;
+    return unitShapes_[k];
+  }
+  // Capsules keep round caps: one mesh per size (to the millimetre), made on first use.
+  scale = Vec3(1.0f);
+  int r = static_cast<int>(std::lround(size.x * 500.0f));
+  int h = static_cast<int>(std::lround(size.y * 1000.0f));
+  for (const CapsuleKey& c : capsules_)
+    if (c.radiusMm == r && c.heightMm == h) return c.mesh;
+  MeshId id = AddMesh(ProceduralMesh::Capsule(static_cast<float>(r) / 1000.0f, static_cast<float>(h) / 1000.0f));
+  capsules_.push_back({r, h, id});
+  return id;
+}
+
+// ---- frame ----
+
+void Renderer::BeginFrame(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  items_.clear();
+  outlines_.clear();
+  stats_ = {};
+}
+
+void Renderer::SetCamera(const CameraMath& camera) { camera_ = camera; }
+
+void Renderer::SetEnvironment(const Environment& e) { env_ = e; }
+
+int Renderer::AddOutline(const OutlineStyle& style) {
+  if (outlines_.size() >= outlines_.capacity()) return -1;
+  outlines_.push_back(style);
+  return static_cast<int>(outlines_.size()) - 1;
+}
+
+bool Renderer::Submit(const DrawItem& item) {
+  if (items_.size() >= items_.capacity() || !mesh(item.mesh)) {
+    ++stats_.dropped;
+    return false;
+  }
+  items_.push_back(item);
+  return true;
+}
+
+void Renderer::DrawScene(const ParticleSystem* particles) {
+  if (!ready_) return;
+  stats_.items = static_cast<int>(items_.size());
+  viewProj_ = camera_.ViewProjectionMatrix();
+  Vec3 sunDir = glm::length(env_.sunDirection) > 1e-6f ? glm::normalize(env_.sunDirection) : Vec3(0, -1, 0);
+  float radius = desc_.shadowDistance * 0.5f;
+  lightViewProj_ = shadow_.Fit(camera_.position + camera_.forward() * radius, radius * 1.15f, sunDir);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  ShadowPass();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glClearColor(env_.fogColor.r, env_.fogColor.g, env_.fogColor.b, 1.0f);
+  glClearStencil(0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+
+  OpaquePass();
+  SkyPass();
+  OutlinePass();
+  TransparentPass();
+  if (particles) ParticlePass(*particles);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void Renderer::ClearScreen(Color c) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(c.r, c.g, c.b, c.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::ShadowPass() {
+  shadow_.BeginPass();
+  glDisable(GL_CULL_FACE);  // single-sided planes cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_.program.Use();
+  ShaderProgram::Set(depth_.viewProj, lightViewProj_);
+  for (const DrawItem& it : items_) {
+    if (!it.castShadows || it.shading == Shading::Transparent) continue;
+    ShaderProgram::Set(depth_.model, it.model);
+    mesh(it.mesh)->Draw();
+    ++stats_.drawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::SetMeshFrameUniforms() {
+  mesh_.program.Use();
+  Vec3 toSun = -glm::normalize(glm::length(env_.sunDirection) > 1e-6f ? env_.sunDirection : Vec3(0, -1, 0));
+  ShaderProgram::Set(mesh_.viewProj, viewProj_);
+  ShaderProgram::Set(mesh_.lightViewProj, lightViewProj_);
+  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 1.5f);
+  ShaderProgram::Set(mesh_.toSun, toSun);
+  ShaderProgram::Set(mesh_.sunColor, Rgb(env_.sunColor) * env_.sunIntensity);
+  ShaderProgram::Set(mesh_.ambSky, Rgb(env_.ambientSky) * env_.ambientIntensity);
+  ShaderProgram::Set(mesh_.ambEquator, Rgb(env_.ambientEquator) * env_.ambientIntensity);
+  ShaderProgram::Set(mesh_.ambGround, Rgb(env_.ambientGround) * env_.ambientIntensity);
+  ShaderProgram::Set(mesh_.camPos, camera_.position);
+  ShaderProgram::Set(mesh_.fogColor, Rgb(env_.fogColor));
+  ShaderProgram::Set(mesh_.fog, Vec3(env_.fogStart, env_.fogEnd, env_.fog ? 1.0f : 0.0f));
+  ShaderProgram::Set(mesh_.shadowStrength, std::clamp(env_.shadowStrength, 0.0f, 1.0f));
+  ShaderProgram::Set(mesh_.shadowTexel, 0.75f / static_cast<float>(shadow_.size()));
+  ShaderProgram::Set(mesh_.shadowMap, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+}
+
+void Renderer::DrawMeshItem(const DrawItem& it, bool transparent) {
+  const GpuMesh* gm = mesh(it.mesh);
+  glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+  ShaderProgram::Set(mesh_.model, it.model);
+  ShaderProgram::Set(mesh_.normalMat, normalMat);
+  ShaderProgram::Set(mesh_.smooth, it.shading == Shading::Smooth ? 1.0f : 0.0f);
+  ShaderProgram::Set(mesh_.lit, it.shading == Shading::Unlit ? 0 : 1);
+  Color c = it.color;
+  if (!transparent) c.a = 1.0f;
+  ShaderProgram::Set(mesh_.color, c);
+  gm->Draw();
+  ++stats_.drawCalls;
+  stats_.triangles += gm->indexCount() / 3;
+}
+
+void Renderer::OpaquePass() {
+  SetMeshFrameUniforms();
+  for (const DrawItem& it : items_)
+    if (it.shading != Shading::Transparent) DrawMeshItem(it, false);
+}
+
+void Renderer::SkyPass() {
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  Vec3 toSun = -glm::normalize(glm::length(env_.sunDirection) > 1e-6f ? env_.sunDirection : Vec3(0, -1, 0));
+  ShaderProgram::Set(skyInvViewProj_, glm::inverse(viewProj_));
+  ShaderProgram::Set(skyCamPos_, camera_.position);
+  ShaderProgram::Set(skyTop_, Rgb(env_.skyTop));
+  ShaderProgram::Set(skyHorizon_, Rgb(env_.skyHorizon));
+  ShaderProgram::Set(skyBottom_, Rgb(env_.skyBottom));
+  ShaderProgram::Set(skyExponent_, std::max(env_.skyExponent, 0.01f));
+  ShaderProgram::Set(skyToSun_, toSun);
+  ShaderProgram::Set(skySunColor_, Rgb(env_.sunColor));
+  ShaderProgram::Set(skySunCos_, std::cos(std::clamp(env_.sunDiscSize, 0.05f, 30.0f) * kDegToRad));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::OutlinePass() {
+  if (outlines_.empty()) return;
+  bool any = false;
+  for (const DrawItem& it : items_) any = any || (it.outline >= 0 && it.outline < static_cast<int>(outlines_.size()));
+  if (!any) return;
+  // Each group marks its own silhouette in the stencil (value group + 1), then draws its hull,
+  // pushed out along the smooth normals, wherever the stencil does not hold its mark.
+  glEnable(GL_STENCIL_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (int g = 0; g < static_cast<int>(outlines_.size()); ++g) {
+    const OutlineStyle& s = outlines_[static_cast<size_t>(g)];
+    if (s.throughWalls)
+      glDisable(GL_DEPTH_TEST);
+    else
+      glEnable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, g + 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depth_.program.Use();
+    ShaderProgram::Set(depth_.viewProj, viewProj_);
+    for (const DrawItem& it : items_) {
+      if (it.outline != g) continue;
+      ShaderProgram::Set(depth_.model, it.model);
+      mesh(it.mesh)->Draw();
+      ++stats_.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, g + 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    bool blend = s.color.a < 0.999f;
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    outline_.program.Use();
+    ShaderProgram::Set(outline_.viewProj, viewProj_);
+    ShaderProgram::Set(outline_.viewport, Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    ShaderProgram::Set(outline_.width, std::max(s.width, 0.0f));
+    ShaderProgram::Set(outline_.color, s.color);
+    for (const DrawItem& it : items_) {
+      if (it.outline != g) continue;
+      ShaderProgram::Set(outline_.model, it.model);
+      ShaderProgram::Set(outline_.normalMat, glm::transpose(glm::inverse(glm::mat3(it.model))));
+      mesh(it.mesh)->Draw();
+      ++stats_.drawCalls;
+    }
+    if (blend) glDisable(GL_BLEND);
+  }
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::TransparentPass() {
+  transparentOrder_.clear();
+  Vec3 eye = camera_.position;
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    const DrawItem& it = items_[static_cast<size_t>(i)];
+    if (it.shading != Shading::Transparent) continue;
+    Vec3 p(it.model[3]);
+    sortKeys_[static_cast<size_t>(i)] = glm::dot(p - eye, p - eye);
+    transparentOrder_.push_back(i);
+  }
+  if (transparentOrder_.empty()) return;
+  std::sort(transparentOrder_.begin(), transparentOrder_.end(),
+            [this](int a, int b) { return sortKeys_[static_cast<size_t>(a)] > sortKeys_[static_cast<size_t>(b)]; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  SetMeshFrameUniforms();
+  for (int i : transparentOrder_) DrawMeshItem(items_[static_cast<size_t>(i)], true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::ParticlePass(const ParticleSystem& particles) {
+  int quads = particles.BuildQuads(camera_.position, camera_.right(), camera_.up(), particleVerts_.data(),
+                                   static_cast<int>(particleVerts_.size() / 4));
+  stats_.particles = quads;
+  if (quads == 0) return;
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(static_cast<size_t>(quads) * 4 * sizeof(ParticleVertex)),
+                  particleVerts_.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied; additive particles write alpha 0
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  particle_.Use();
+  ShaderProgram::Set(partViewProj_, viewProj_);
+  ShaderProgram::Set(partCamPos_, camera_.position);
+  ShaderProgram::Set(partFogColor_, Rgb(env_.fogColor));
+  ShaderProgram::Set(partFog_, Vec3(env_.fogStart, env_.fogEnd, env_.fog ? 1.0f : 0.0f));
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine
