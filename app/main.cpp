@@ -16,11 +16,6 @@ int main(int argc, char** argv) {
     std::fputs(farshot::UsageText(), stdout);
     return 0;
   }
-  if (!options.headless) {
-    // The window arrives with the renderer; until then the game runs on the headless clock.
-    std::fprintf(stderr, "farshot: no renderer in this build yet, running headless\n");
-    options.headless = true;
-  }
   farshot::GameApp app(options);
   if (!app.Init(error)) {
     std::fprintf(stderr, "farshot: %s\n", error.c_str());

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/support/SceneDump.h"
 #include "core/EventManager.h"
@@ -15,7 +17,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
@@ -32,9 +38,12 @@ struct GameApp::Layers {
   std::unique_ptr<engine::PhysicsSystem> physics;
   std::unique_ptr<engine::AudioSystem> audio;
   std::unique_ptr<engine::UISystem> ui;
+  std::unique_ptr<engine::RenderSystem> render;
+  std::unique_ptr<engine::UIRenderer> uiRenderer;
 
-  void Create(bool headless) {
+  void Create(const AppOptions& o) {
     auto& e = engine::Engine::Get();
+    const bool headless = o.headless;
     // Physics first: it fills the layer names that scenes and prefabs refer to.
     physics = std::make_unique<engine::PhysicsSystem>(engine::Resources::ContentDir() + "/Physics/layers.json");
     e.AddSystem(physics.get());
@@ -46,6 +55,20 @@ struct GameApp::Layers {
     engine::RegisterUiTypes();
     ui = std::make_unique<engine::UISystem>();
     e.AddSystem(ui.get());
+    // Drawing: a window, or an offscreen context when SDL_VIDEODRIVER=offscreen (headless screenshots);
+    // plain headless runs draw nothing.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    engine::RenderSystemDesc rd;
+    rd.window = !headless || (driver && std::string(driver) == "offscreen");
+    rd.windowDesc.width = o.width;
+    rd.windowDesc.height = o.height;
+    rd.paceFrames = !headless;
+    render = std::make_unique<engine::RenderSystem>(rd);
+    if (rd.window && !render->drawing() && !headless)
+      engine::Log::Error("no window could be opened (" + render->error() + "); running without drawing");
+    uiRenderer = std::make_unique<engine::UIRenderer>();
+    render->AddOverlayDrawer(uiRenderer.get());
+    e.AddSystem(render.get());
     // Sound: the null driver headless; a machine without a sound card plays on silently.
     if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
     engine::AudioDevice::OpenDefault();
@@ -116,9 +139,19 @@ void GameApp::RegisterScriptCommands() {
     engine::InputSystem::QueueKey(c.args[0]);
     return true;
   });
-  script_.Register("screenshot", ScriptRunner::Words(1, 1), [](const C& c, std::string& err) {
-    err = "this build draws nothing to take '" + c.args[0] + "' from";
-    return false;
+  script_.Register("screenshot", ScriptRunner::Words(1, 1), [this](const C& c, std::string& err) {
+    if (!layers_->render->drawing()) {
+      err = "nothing is drawn in this run (use SDL_VIDEODRIVER=offscreen for headless screenshots)";
+      return false;
+    }
+    layers_->render->RequestScreenshot(c.args[0], [this](bool ok, const std::string& why) {
+      if (!ok) {
+        std::fprintf(stderr, "farshot: screenshot: %s\n", why.c_str());
+        exitCode_ = 1;
+        ended_ = true;
+      }
+    });
+    return true;
   });
 }
 
@@ -133,7 +166,7 @@ bool GameApp::Init(std::string& error) {
   }
   engine::Resources::SetContentDir(content);
   engine::RegisterCoreTypes();
-  layers_->Create(o_.headless);
+  layers_->Create(o_);
   RegisterGameTypes();
   engine::Random::Seed(o_.seed);
 
@@ -162,12 +195,31 @@ bool GameApp::Init(std::string& error) {
 bool GameApp::StepFrame(std::string& error) {
   constexpr double kFrame = 1.0 / 60.0;
   if (hasScript_ && !script_.RunDue(engine::Time::realtimeSinceStartup(), error)) {
-    exitCode_ = 2;
+    exitCode_ = 1;
     ended_ = true;
     return false;
   }
   if (ended_) return true;
-  engine::Engine::Get().Step(kFrame);
+  double dt = kFrame;
+  engine::Window* window = layers_->render->window();
+  if (!o_.headless && window && !window->headless()) {
+    // A real display: the real clock. While minimised the game stands still and is silent.
+    auto now = std::chrono::steady_clock::now();
+    dt = frame_ == 0 ? kFrame : std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (window->minimised()) {
+      engine::AudioListener::setPaused(true);
+      engine::InputSystem::PumpSdlEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      lastFrame_ = std::chrono::steady_clock::now();
+      return true;
+    }
+    engine::AudioListener::setPaused(false);
+    if (window->closeRequested()) ended_ = true;
+  }
+  engine::Engine::Get().Step(dt);
+  if (engine::Input::GetKeyDown("F12") && layers_->render->drawing())
+    layers_->render->RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
   ++frame_;
   if (o_.frames >= 0 && frame_ >= o_.frames) ended_ = true;
   if (hasScript_ && script_.finished() && o_.frames < 0 && !o_.bot) ended_ = true;

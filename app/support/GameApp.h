@@ -1,6 +1,7 @@
 #pragma once
 // The game's run: set-up of the engine layers, the content and the store, the frame loop (the fixed
 // 1/60 s clock headless, the real clock in a window), and the development tools (trace, script, bot).
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ class GameApp {
   bool ended_ = false;
   int exitCode_ = 0;
   int frame_ = 0;
+  std::chrono::steady_clock::time_point lastFrame_;
   struct Layers;
   std::unique_ptr<Layers> layers_;
 };

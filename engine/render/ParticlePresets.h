@@ -27,7 +27,8 @@ struct ParticleLayerDesc {
   float gravity = 0;  // metres per second squared downwards (negative rises)
   float drag = 0;     // fraction of the speed lost per second
   float stretch = 0;  // streak length in seconds of velocity (0 = round)
-  bool additive = false;
+  bool additive = false;  // light added on top (fire, flashes, sparks), drawn after the others
+  float fadeIn = 0;       // fraction of the life over which the particle fades in (soft smoke)
 };
 
 struct ParticleEffectDesc {

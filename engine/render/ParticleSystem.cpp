@@ -137,6 +137,7 @@ void ParticleSystem::Emit(uint32_t effectIndex, int layer, int count) {
     p.gravity = d.gravity * e.scale;
     p.drag = d.drag;
     p.stretch = d.stretch;
+    p.fadeIn = d.fadeIn;
     p.effect = effectIndex;
     p.additive = d.additive;
     ++e.live;
@@ -188,37 +189,44 @@ void ParticleSystem::Update(float dt) {
 }
 
 int ParticleSystem::BuildQuads(Vec3 camPos, Vec3 right, Vec3 up, ParticleVertex* out, int maxQuads) const {
-  int n = std::min(particleCount_, maxQuads);
-  for (int i = 0; i < n; ++i) {
-    const Particle& p = particles_[static_cast<size_t>(i)];
-    float t = p.age / p.life;
-    float half = (p.startSize + (p.endSize - p.startSize) * t) * 0.5f;
-    Color c = p.startColor + (p.endColor - p.startColor) * t;
-    Vec3 ax = right * half, ay = up * half;
-    Vec3 base = p.position;
-    if (p.stretch > 0) {
-      // A streak: long along the velocity, thin across it, still facing the camera.
-      float speed = glm::length(p.velocity);
-      if (speed > 1e-4f) {
-        Vec3 along = p.velocity / speed;
-        Vec3 side = glm::cross(along, camPos - p.position);
-        float sl = glm::length(side);
-        if (sl > 1e-6f) {
-          ax = side / sl * half;
-          float len = std::max(speed * p.stretch, half);
-          ay = along * (len * 0.5f);
-          base = p.position - along * (len * 0.5f);
-        }
+  int n = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < particleCount_ && n < maxQuads; ++i) {
+      const Particle& p = particles_[static_cast<size_t>(i)];
+      if (p.additive != (pass == 1)) continue;
+      WriteQuad(p, camPos, right, up, out + n * 4);
+      ++n;
+    }
+  return n;
+}
+
+void ParticleSystem::WriteQuad(const Particle& p, Vec3 camPos, Vec3 right, Vec3 up, ParticleVertex* q) const {
+  float t = p.age / p.life;
+  float half = (p.startSize + (p.endSize - p.startSize) * t) * 0.5f;
+  Color c = p.startColor + (p.endColor - p.startColor) * t;
+  if (p.fadeIn > 0 && t < p.fadeIn) c.a *= t / p.fadeIn;
+  Vec3 ax = right * half, ay = up * half;
+  Vec3 base = p.position;
+  if (p.stretch > 0) {
+    // A streak: long along the velocity, thin across it, still facing the camera.
+    float speed = glm::length(p.velocity);
+    if (speed > 1e-4f) {
+      Vec3 along = p.velocity / speed;
+      Vec3 side = glm::cross(along, camPos - p.position);
+      float sl = glm::length(side);
+      if (sl > 1e-6f) {
+        ax = side / sl * half;
+        float len = std::max(speed * p.stretch, half);
+        ay = along * (len * 0.5f);
+        base = p.position - along * (len * 0.5f);
       }
     }
-    float add = p.additive ? 1.0f : 0.0f;
-    ParticleVertex* q = out + i * 4;
-    q[0] = {base - ax - ay, Vec3(0, 0, add), c};
-    q[1] = {base + ax - ay, Vec3(1, 0, add), c};
-    q[2] = {base + ax + ay, Vec3(1, 1, add), c};
-    q[3] = {base - ax + ay, Vec3(0, 1, add), c};
   }
-  return n;
+  float add = p.additive ? 1.0f : 0.0f;
+  q[0] = {base - ax - ay, Vec3(0, 0, add), c};
+  q[1] = {base + ax - ay, Vec3(1, 0, add), c};
+  q[2] = {base + ax + ay, Vec3(1, 1, add), c};
+  q[3] = {base - ax + ay, Vec3(0, 1, add), c};
 }
 
 }  // namespace engine

@@ -58,7 +58,8 @@ class ParticleSystem {
 
   // ---- drawing ----
   // Writes four corners per live particle facing the camera (right and up are the camera's axes),
-  // at most maxQuads. Returns the number of quads written.
+  // at most maxQuads: the blended particles first, then the additive ones, which glow on top.
+  // Returns the number of quads written.
   int BuildQuads(Vec3 cameraPosition, Vec3 cameraRight, Vec3 cameraUp, ParticleVertex* out, int maxQuads) const;
 
   // ---- counts ----
@@ -86,12 +87,13 @@ class ParticleSystem {
     Color startColor, endColor;
     float age, life;
     float startSize, endSize;
-    float gravity, drag, stretch;
+    float gravity, drag, stretch, fadeIn;
     uint32_t effect;
     bool additive;
   };
 
   void Emit(uint32_t effectIndex, int layer, int count);
+  void WriteQuad(const Particle& p, Vec3 camPos, Vec3 right, Vec3 up, ParticleVertex* q) const;
   Effect* Find(ParticleEffectId id);
   const Effect* Find(ParticleEffectId id) const;
   float Uniform(float lo, float hi);

@@ -20,6 +20,7 @@ Renderer::Renderer(const RendererDesc& desc) : desc_(desc), overlay_(desc.overla
   items_.reserve(static_cast<size_t>(std::max(desc_.maxDrawItems, 1)));
   outlines_.reserve(static_cast<size_t>(std::clamp(desc_.maxOutlines, 1, 254)));
   transparentOrder_.reserve(items_.capacity());
+  inView_.resize(items_.capacity());
   sortKeys_.resize(items_.capacity());
   particleVerts_.resize(static_cast<size_t>(std::max(desc_.maxParticleQuads, 1)) * 4);
 }
@@ -190,6 +191,7 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   Vec3 sunDir = glm::length(env_.sunDirection) > 1e-6f ? glm::normalize(env_.sunDirection) : Vec3(0, -1, 0);
   float radius = desc_.shadowDistance * 0.5f;
   lightViewProj_ = shadow_.Fit(camera_.position + camera_.forward() * radius, radius * 1.15f, sunDir);
+  Cull();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -206,6 +208,10 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   glClearStencil(0);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // The camera's own rectangle of the screen (the whole of it unless its rect says otherwise).
+  const PixelRect& r = camera_.pixelRect;
+  glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
+             std::max(1, static_cast<GLsizei>(std::lround(r.width))), std::max(1, static_cast<GLsizei>(std::lround(r.height))));
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
@@ -233,20 +239,58 @@ void Renderer::ClearScreen(Color c) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+namespace {
+// The six planes (x, y, z, w; inside where dot >= 0) of a view-projection's clip volume.
+void FrustumPlanes(const Mat4& m, Vec4 out[6]) {
+  Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  out[0] = r3 + r0, out[1] = r3 - r0, out[2] = r3 + r1, out[3] = r3 - r1, out[4] = r3 + r2, out[5] = r3 - r2;
+}
+bool SphereInside(const Vec4 planes[6], Vec3 c, float r) {
+  for (int i = 0; i < 6; ++i) {
+    Vec3 n(planes[i]);
+    if (glm::dot(n, c) + planes[i].w < -r * glm::length(n)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Renderer::Cull() {
+  Vec4 cam[6], light[6];
+  FrustumPlanes(viewProj_, cam);
+  FrustumPlanes(lightViewProj_, light);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    const GpuMesh* m = mesh(it.mesh);
+    Vec3 half = (m->boundsMax() - m->boundsMin()) * 0.5f;
+    Vec3 centre = Vec3(it.model * Vec4((m->boundsMax() + m->boundsMin()) * 0.5f, 1.0f));
+    float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
+                            glm::length(Vec3(it.model[2]))});
+    float r = glm::length(half) * scale;
+    inView_[i] = static_cast<uint8_t>((SphereInside(cam, centre, r) ? 1 : 0) | (SphereInside(light, centre, r) ? 2 : 0));
+    if (!(inView_[i] & 1)) ++stats_.culled;
+  }
+}
+
 void Renderer::ShadowPass() {
   shadow_.BeginPass();
-  glDisable(GL_CULL_FACE);  // single-sided planes cast too
+  // Back faces only: closed shapes cast from their far side (less acne on lit faces), and the
+  // single-sided ground planes, which would fill the whole map, cast nothing.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  glPolygonOffset(0.5f, 1.0f);
   depth_.program.Use();
   ShaderProgram::Set(depth_.viewProj, lightViewProj_);
-  for (const DrawItem& it : items_) {
-    if (!it.castShadows || it.shading == Shading::Transparent) continue;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    if (!it.castShadows || it.shading == Shading::Transparent || !(inView_[i] & 2)) continue;
     ShaderProgram::Set(depth_.model, it.model);
     mesh(it.mesh)->Draw();
     ++stats_.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
 }
 
 void Renderer::SetMeshFrameUniforms() {
@@ -254,7 +298,9 @@ void Renderer::SetMeshFrameUniforms() {
   Vec3 toSun = -glm::normalize(glm::length(env_.sunDirection) > 1e-6f ? env_.sunDirection : Vec3(0, -1, 0));
   ShaderProgram::Set(mesh_.viewProj, viewProj_);
   ShaderProgram::Set(mesh_.lightViewProj, lightViewProj_);
-  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 1.5f);
+  // Back faces fill the map, so lit faces need next to no push; a large one would lift the shadow
+  // off the ground along the foot of every wall.
+  ShaderProgram::Set(mesh_.normalOffset, shadow_.texelWorldSize() * 0.25f);
   ShaderProgram::Set(mesh_.toSun, toSun);
   ShaderProgram::Set(mesh_.sunColor, Rgb(env_.sunColor) * env_.sunIntensity);
   ShaderProgram::Set(mesh_.ambSky, Rgb(env_.ambientSky) * env_.ambientIntensity);
@@ -287,8 +333,8 @@ void Renderer::DrawMeshItem(const DrawItem& it, bool transparent) {
 
 void Renderer::OpaquePass() {
   SetMeshFrameUniforms();
-  for (const DrawItem& it : items_)
-    if (it.shading != Shading::Transparent) DrawMeshItem(it, false);
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].shading != Shading::Transparent && (inView_[i] & 1)) DrawMeshItem(items_[i], false);
 }
 
 void Renderer::SkyPass() {
@@ -333,8 +379,9 @@ void Renderer::OutlinePass() {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     depth_.program.Use();
     ShaderProgram::Set(depth_.viewProj, viewProj_);
-    for (const DrawItem& it : items_) {
-      if (it.outline != g) continue;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const DrawItem& it = items_[i];
+      if (it.outline != g || !(inView_[i] & 1)) continue;
       ShaderProgram::Set(depth_.model, it.model);
       mesh(it.mesh)->Draw();
       ++stats_.drawCalls;
@@ -349,11 +396,13 @@ void Renderer::OutlinePass() {
     }
     outline_.program.Use();
     ShaderProgram::Set(outline_.viewProj, viewProj_);
-    ShaderProgram::Set(outline_.viewport, Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    ShaderProgram::Set(outline_.viewport, Vec2(std::max(camera_.pixelRect.width, 1.0f),
+                                               std::max(camera_.pixelRect.height, 1.0f)));
     ShaderProgram::Set(outline_.width, std::max(s.width, 0.0f));
     ShaderProgram::Set(outline_.color, s.color);
-    for (const DrawItem& it : items_) {
-      if (it.outline != g) continue;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const DrawItem& it = items_[i];
+      if (it.outline != g || !(inView_[i] & 1)) continue;
       ShaderProgram::Set(outline_.model, it.model);
       ShaderProgram::Set(outline_.normalMat, glm::transpose(glm::inverse(glm::mat3(it.model))));
       mesh(it.mesh)->Draw();
@@ -372,7 +421,7 @@ void Renderer::TransparentPass() {
   Vec3 eye = camera_.position;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const DrawItem& it = items_[static_cast<size_t>(i)];
-    if (it.shading != Shading::Transparent) continue;
+    if (it.shading != Shading::Transparent || !(inView_[static_cast<size_t>(i)] & 1)) continue;
     Vec3 p(it.model[3]);
     sortKeys_[static_cast<size_t>(i)] = glm::dot(p - eye, p - eye);
     transparentOrder_.push_back(i);

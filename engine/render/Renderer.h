@@ -62,6 +62,7 @@ struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
   int particles = 0;
+  int culled = 0;  // items outside the camera's view (not drawn in the camera passes)
 };
 
 class Renderer {
@@ -121,6 +122,7 @@ class Renderer {
   void TransparentPass();
   void ParticlePass(const ParticleSystem& particles);
   void SetMeshFrameUniforms();
+  void Cull();
   void DrawMeshItem(const DrawItem& item, bool transparent);
 
   RendererDesc desc_;
@@ -130,6 +132,7 @@ class Renderer {
   std::vector<DrawItem> items_;
   std::vector<OutlineStyle> outlines_;
   std::vector<int> transparentOrder_;
+  std::vector<uint8_t> inView_;    // per item: 1 seen by the camera, 2 inside the shadow box
   std::vector<float> sortKeys_;
   std::vector<ParticleVertex> particleVerts_;
 

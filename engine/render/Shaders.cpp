@@ -113,19 +113,21 @@ void main() { fragColor = uColor; }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // Points of the far plane are affine in screen position, so the view ray interpolates exactly.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCamPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -135,12 +137,14 @@ uniform vec3 uSunColor;
 uniform float uSunCos;  // cosine of the disc's angular radius
 out vec4 fragColor;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w - uCamPos);
+  vec3 dir = normalize(vDir);
   float y = dir.y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent * 0.5));
+  // Leaves the horizon colour quickly: a thin warm band, then the sky's own colour.
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, 1.0 - pow(1.0 - y, uExponent))
+                    : mix(uHorizon, uBottom, 1.0 - pow(1.0 + y, uExponent * 2.0));
   float a = max(dot(dir, uToSun), 0.0);
-  c += uSunColor * (pow(a, 12.0) * 0.12 + pow(a, 180.0) * 0.35);
+  float a2 = a * a, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a64 = a16 * a16 * a16 * a16;
+  c += uSunColor * (a8 * a4 * 0.08 + a64 * 0.25);  // a wide warm glow and a tight halo
   float edge = (1.0 - uSunCos) * 0.25;
   float disc = smoothstep(uSunCos - edge, uSunCos + edge, a);
   c = mix(c, min(uSunColor * 1.25 + 0.15, vec3(1.0)), disc);

@@ -3,8 +3,8 @@
 // light taken from the gradient is. Files live under content/Resources/ (the game's skies under
 // "Levels/Skyboxes"):
 //
-//   { "type": "Skybox", "top": "#5594e0", "horizon": "#f5dcb8", "bottom": "#9e8c78", "exponent": 0.6,
-//     "sunDirection": [-0.45, -0.7, 0.55], "sunColor": "#fff0d2", "sunIntensity": 0.8, "sunSize": 2.5,
+//   { "type": "Skybox", "top": "#5594e0", "horizon": "#f5dcb8", "bottom": "#9e8c78", "exponent": 4,
+//     "sunDirection": [-0.45, -0.7, 0.55], "sunColor": "#fff0d2", "sunIntensity": 0.95, "sunSize": 2,
 //     "shadowStrength": 0.7, "ambientStrength": 0.47,
 //     "fog": true, "fogColor": "#edd9bd", "fogStart": 60, "fogEnd": 300 }
 //

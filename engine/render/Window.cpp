@@ -105,7 +105,9 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetScreenSleep(bool allowSleep) {
+  if (allowSleep == sleepAllowed_ && sleepApplied_) return;
   sleepAllowed_ = allowSleep;
+  sleepApplied_ = true;
   if (allowSleep)
     SDL_EnableScreenSaver();
   else

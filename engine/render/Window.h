@@ -63,6 +63,7 @@ class Window {
   bool headless_ = false;
   bool closeRequested_ = false;
   bool sleepAllowed_ = true;
+  bool sleepApplied_ = false;
   bool ownsVideo_ = false;
 };
 

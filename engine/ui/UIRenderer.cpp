@@ -1,6 +1,5 @@
 #include "engine/ui/UIRenderer.h"
 
-#if __has_include("engine/render/RenderSystem.h")
 #include <stb_image.h>
 
 #include <cmath>
@@ -166,4 +165,3 @@ void UIRenderer::DrawText(OverlayBatch& batch, const UIDrawItem& item, const Tex
 }
 
 }  // namespace engine
-#endif

@@ -12,8 +12,6 @@
 // Textures and fonts are made on first use (the GL context is current while drawing) and kept while
 // the renderer lives; after the first frame that shows them, drawing allocates nothing.
 //
-// (Compiled only where the render layer's overlay is part of the tree.)
-#if __has_include("engine/render/RenderSystem.h")
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,4 +61,3 @@ class UIRenderer : public OverlayDrawer {
 };
 
 }  // namespace engine
-#endif

@@ -58,12 +58,14 @@ TEST_F(OverlayBatchTest, FillsCutTheQuadFromTheirOrigin) {
   n = 0;
   for (const Case& c : cases) {
     float x0 = 10.0f + static_cast<float>(n % 4) * 130.0f, y0 = 10.0f + static_cast<float>(n / 4) * 130.0f;
-    if (c.inside.x >= 0)
+    if (c.inside.x >= 0) {
       EXPECT_TRUE(White(px, static_cast<int>(x0 + c.inside.x * 100), static_cast<int>(y0 + c.inside.y * 100)))
           << "case " << n;
-    if (c.outside.x >= 0)
+    }
+    if (c.outside.x >= 0) {
       EXPECT_FALSE(White(px, static_cast<int>(x0 + c.outside.x * 100), static_cast<int>(y0 + c.outside.y * 100)))
           << "case " << n;
+    }
     ++n;
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,7 @@ class RenderSystemTest : public ::testing::Test {
     stbi_image_free(img);
     return px;
   }
+  static float ColorDistanceRgb(Color a, Color b) { return glm::length(Vec3(a) - Vec3(b)); }
   static Color At(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
     const uint8_t* p = &px[(static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
     return Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1);
@@ -280,6 +282,45 @@ TEST_F(RenderSystemTest, SkyAssetsLoadAndChangeTheEnvironmentAtRunTime) {
     reported = reported || (l.find("Broken") != std::string::npos && l.find("top") != std::string::npos);
   EXPECT_TRUE(reported) << "a bad colour in a sky file is reported with its file and field";
   Resources::ClearCache();
+}
+
+TEST_F(RenderSystemTest, SteadyFramesDrawWithoutAllocating) {
+  RenderSystem& rs = MakeSystem(true);
+  ASSERT_TRUE(rs.drawing()) << rs.error();
+  BuildBoxScene();
+  box_->GetComponent<Outline>()->setEnabled(true);
+  GameObject* fire = MakeObject(R"({"name": "Fire", "position": [2, 0, 0], "components": [
+      {"type": "ParticleEffect", "preset": "Fire"}]})");
+  (void)fire;
+  struct Label : OverlayDrawer {
+    std::shared_ptr<Font> font;
+    void DrawOverlay(OverlayBatch& b) override {
+      b.DrawRect({10, 10, 100, 20}, Color(1), nullptr, Vec4(0, 0, 1, 1), {FillMethod::Radial360, 0.4f});
+      if (font) b.DrawText(*font, "READY 123", Vec2(20, 900), 32, Color(1), TextAlign::Center);
+    }
+  } label;
+  std::string error;
+  label.font = Font::Load(Font::DefaultPath(), error);
+  rs.AddOverlayDrawer(&label);
+  Engine::Get().StepFrames(20);  // shapes made, particles under way
+  ASSERT_GT(rs.particles().liveParticles(), 0);
+  test_support::AllocationScope scope;
+  for (int i = 0; i < 30; ++i) rs.Render();
+  EXPECT_EQ(scope.count(), 0u);
+  rs.RemoveOverlayDrawer(&label);
+}
+
+TEST_F(RenderSystemTest, CameraDrawsOnlyInsideItsRect) {
+  RenderSystem& rs = MakeSystem(true);
+  ASSERT_TRUE(rs.drawing()) << rs.error();
+  BuildBoxScene();
+  Camera::main()->rect = Vec4(0, 0, 0.5f, 1);
+  RenderSettings::environment().fogColor = Color(1, 0, 1, 1);  // the clear colour outside
+  int w, h;
+  auto px = TakeShot("system_rect.png", w, h);
+  Color left = At(px, w, 100, 4), right = At(px, w, 400, 4);
+  EXPECT_GT(left.b, left.g);  // sky
+  EXPECT_LT(ColorDistanceRgb(right, Color(1, 0, 1, 1)), 0.02f);
 }
 
 }  // namespace

@@ -172,5 +172,113 @@ TEST_F(RendererTest, CapsuleMeshesAreSharedPerSize) {
   EXPECT_EQ(boxScale, Vec3(2, 3, 4));
 }
 
+TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
+  env_.fog = false;
+  for (int p = 0; p < kParticlePresetCount; ++p) {
+    auto preset = static_cast<ParticlePreset>(p);
+    ParticleSystem particles;
+    particles.Play(preset, Vec3(0, 1.5f, -2), Vec3(0, 1, 0));
+    for (int i = 0; i < 2; ++i) particles.Update(1.0f / 60.0f);
+    renderer_->BeginFrame(w_, h_);
+    renderer_->SetCamera(camera_);
+    renderer_->SetEnvironment(env_);
+    renderer_->DrawScene(nullptr);
+    std::vector<uint8_t> plain;
+    Screenshot::ReadPixels(w_, h_, plain);
+    renderer_->BeginFrame(w_, h_);
+    renderer_->DrawScene(&particles);
+    std::vector<uint8_t> with;
+    Screenshot::ReadPixels(w_, h_, with);
+    std::string error;
+    Screenshot::WritePng(ShotPath("particles_" + std::string(ParticlePresets::Name(preset)) + ".png"), w_, h_, with,
+                         error);
+    EXPECT_GT(renderer_->stats().particles, 0) << ParticlePresets::Name(preset);
+    // Something changed round the emitter, and nothing far from it.
+    Vec3 at = camera_.WorldToScreenPoint(Vec3(0, 1.5f, -2));
+    int near = 0, far = 0;
+    for (int y = 0; y < h_; y += 2)
+      for (int x = 0; x < w_; x += 2) {
+        bool changed = ColorDistance(Pixel(plain, w_, x, y), Pixel(with, w_, x, y)) > 0.05f;
+        bool close = std::abs(x - at.x) < 200 && std::abs(y - at.y) < 300;
+        (close ? near : far) += changed;
+      }
+    EXPECT_GT(near, 10) << ParticlePresets::Name(preset);
+    EXPECT_EQ(far, 0) << ParticlePresets::Name(preset) << " near " << near;
+  }
+}
+
+TEST_F(RendererTest, ItemsOutsideTheViewAreCulledButStillCastShadowsIntoIt) {
+  env_.fog = false;
+  env_.sunDirection = glm::normalize(Vec3(1.5f, -1, 0));  // a low sun, light travelling towards +X
+  Vec3 scale;
+  MeshId box = renderer_->ShapeMesh(MeshKind::Box, Vec3(1), scale);
+  MeshId plane = renderer_->ShapeMesh(MeshKind::Plane, Vec3(60, 0, 60), scale);
+  renderer_->BeginFrame(w_, h_);
+  renderer_->SetCamera(camera_);
+  renderer_->SetEnvironment(env_);
+  renderer_->Submit({.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
+  // Behind the camera: never seen.
+  renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -20)), .mesh = box});
+  // A tall wall left of the view, whose shadow falls into it.
+  renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(-12, 3.5f, 6)), Vec3(1, 7, 6)), .mesh = box});
+  renderer_->DrawScene();
+  std::vector<uint8_t> px;
+  Screenshot::ReadPixels(w_, h_, px);
+  std::string error;
+  Screenshot::WritePng(ShotPath("render_culling.png"), w_, h_, px, error);
+  EXPECT_EQ(renderer_->stats().culled, 2);
+  Vec3 inShadow = camera_.WorldToScreenPoint(Vec3(-2.5f, 0, 6));
+  Vec3 inSun = camera_.WorldToScreenPoint(Vec3(2.5f, 0, 6));
+  ASSERT_GT(inShadow.x, 0);
+  ASSERT_LT(inSun.x, w_);
+  EXPECT_LT(Pixel(px, w_, static_cast<int>(inShadow.x), static_cast<int>(inShadow.y)).r,
+            Pixel(px, w_, static_cast<int>(inSun.x), static_cast<int>(inSun.y)).r * 0.8f);
+}
+
+TEST_F(RendererTest, SunDiscShowsWhereTheLightComesFrom) {
+  env_.sunDirection = glm::normalize(Vec3(0.2f, -0.25f, -1.0f));  // coming towards the camera
+  env_.sunColor = Color(1.0f, 0.9f, 0.6f, 1);
+  renderer_->BeginFrame(w_, h_);
+  renderer_->SetCamera(camera_);
+  renderer_->SetEnvironment(env_);
+  renderer_->DrawScene();
+  std::vector<uint8_t> px;
+  Screenshot::ReadPixels(w_, h_, px);
+  std::string error;
+  Screenshot::WritePng(ShotPath("render_sun.png"), w_, h_, px, error);
+  Vec3 sun = camera_.WorldToScreenPoint(camera_.position - env_.sunDirection * 100.0f);
+  ASSERT_GT(sun.z, 0);
+  Color disc = Pixel(px, w_, static_cast<int>(sun.x), static_cast<int>(sun.y));
+  Color sideways = Pixel(px, w_, static_cast<int>(sun.x) + 250, static_cast<int>(sun.y));
+  EXPECT_GT(disc.r, 0.97f);
+  EXPECT_GT(disc.g, 0.97f);
+  EXPECT_LT(sideways.r + sideways.g, disc.r + disc.g - 0.2f);
+}
+
+TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
+  env_.fog = false;
+  Vec3 scale;
+  MeshId box = renderer_->ShapeMesh(MeshKind::Box, Vec3(1), scale);
+  auto draw = [&](bool glass) {
+    renderer_->BeginFrame(w_, h_);
+    renderer_->SetCamera(camera_);
+    renderer_->SetEnvironment(env_);
+    renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(0, 1.5f, 2)), Vec3(3)),
+                       .color = Color(0, 0, 1, 1), .mesh = box, .shading = Shading::Unlit});
+    if (glass)
+      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)), .color = Color(1, 0, 0, 0.5f),
+                         .mesh = box, .shading = Shading::Transparent});
+    renderer_->DrawScene();
+    std::vector<uint8_t> px;
+    Screenshot::ReadPixels(w_, h_, px);
+    return Pixel(px, w_, w_ / 2, h_ / 2);
+  };
+  Color behind = draw(false), through = draw(true);
+  EXPECT_LT(ColorDistance(behind, Color(0, 0, 1, 1)), 0.02f);
+  EXPECT_GT(through.r, 0.2f);  // some of the red glass
+  EXPECT_GT(through.b, 0.4f);  // and the blue box still shows through it
+  EXPECT_NEAR(through.b, 0.5f, 0.03f);
+}
+
 }  // namespace
 }  // namespace engine::test

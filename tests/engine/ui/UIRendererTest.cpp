@@ -1,5 +1,4 @@
 // Drawing the UI through the render layer's overlay, on a real GL context (offscreen driver).
-#if __has_include("engine/render/RenderSystem.h")
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -115,4 +114,3 @@ TEST_F(UIRendererTest, AMissingSpriteIsReportedOnceAndDrawnAsColour) {
   EXPECT_EQ(At(400, 100), glm::ivec3(255, 255, 255));  // the disc's middle
   EXPECT_EQ(At(302, 2), glm::ivec3(0, 0, 0));          // its corner is outside the circle
 }
-#endif
