@@ -303,3 +303,47 @@ TEST_F(EnemiesTest, EnemyCountCountsTargetsAndBombersButNeverPrisoners) {
 }
 
 }  // namespace enemies_test
+
+namespace enemies_test {
+
+// The shipped raid scene's test layout, headless: the guards patrol, and one alarm sends every one of
+// them to its waypoint, turns it to the post and makes it fire.
+TEST_F(EnemiesTest, RaidSceneGuardsPatrolAndAnswerTheAlarm) {
+  ASSERT_TRUE(DataLoader::LoadScene(FARSHOT_CONTENT_DIR "/Scenes/Game_Main_Raid.json"));
+  std::vector<Enemy*> guards;
+  Engine::Get().ForEachObject([&](GameObject& o) {
+    if (Enemy* e = o.GetComponent<Enemy>()) guards.push_back(e);
+  });
+  ASSERT_GE(guards.size(), 4u);
+  EXPECT_EQ(Enemy::enemyCount, static_cast<int>(guards.size()));
+  std::vector<Vec3> start;
+  for (Enemy* e : guards) start.push_back(e->transform().position());
+  Frames(3 * 60);
+  int moved = 0;
+  for (size_t i = 0; i < guards.size(); ++i)
+    moved += SqrDistanceXZ(guards[i]->transform().position(), start[i]) > 1.0f;
+  EXPECT_GE(moved, 2) << "the patrolling guards walk";
+  EventManager::Fire_onEnemyTrigger();
+  EXPECT_EQ(RaisedStartingWith("OnScreenIndicatorActive"), static_cast<int>(guards.size()));
+  std::vector<int> shots(guards.size(), 0);
+  std::vector<int> last;
+  for (Enemy* e : guards) last.push_back(e->bulletCount);
+  for (int f = 0; f < 8 * 60; ++f) {
+    Frames(1);
+    for (size_t i = 0; i < guards.size(); ++i) {
+      shots[i] += guards[i]->bulletCount < last[i];
+      last[i] = guards[i]->bulletCount;
+    }
+  }
+  for (size_t i = 0; i < guards.size(); ++i) {
+    Enemy* e = guards[i];
+    SCOPED_TRACE(e->name());
+    EXPECT_TRUE(e->isEnemyAttacking);
+    EXPECT_GE(shots[i], 2);
+    EXPECT_LE(SqrDistanceXZ(e->transform().position(), e->patrolTarget), 4.1f);
+  }
+  EXPECT_GT(CountNamed("Projectile"), 0);
+  for (const auto& m : log) ADD_FAILURE() << m;
+}
+
+}  // namespace enemies_test
