@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Outline.h"
+#include "player/Player_Soldier.h"
 
 namespace farshot {
 
@@ -286,20 +287,15 @@ void Enemy::SetNavSpeed(float speed) {
 // ---------------------------------------------------------------- the player
 
 bool Enemy::PlayerPos(engine::Vec3& out) {
-  Agent* player = Agent::Player.get();
-  if (!player) return false;
-  out = player->transform().position();
+  if (!Player_Soldier::headerT) return false;
+  out = Player_Soldier::Pos;
   return true;
 }
 
 bool Enemy::PlayerHead(engine::Vec3& out) {
-  Agent* player = Agent::Player.get();
-  if (!player) return false;
-  engine::Transform* head = nullptr;
-  if (engine::Animator* a = player->mAnimator.get()) head = a->GetBoneTransform(engine::HumanBone::Head);
-  if (!head && player->head()) head = &player->head()->transform();
-  if (!head) head = player->aimT.get();
-  out = head ? head->position() : player->transform().position();
+  engine::Transform* head = Player_Soldier::headerT.get();
+  if (!head) return false;
+  out = head->position();
   return true;
 }
 

@@ -117,9 +117,8 @@ class Enemy : public Agent {
   engine::Routine outlineDisabledCR();
 
   // ---- the player, as enemies see it ----
-  // The player's post and head point. Read from the player's agent (Agent::Player): its object's
-  // position, and its head bone (the animator's head, else its "Head" collider, else its aimT).
-  // False when there is no player.
+  // The player's post and head point, as the player's shooter publishes them (Player_Soldier::Pos and
+  // Player_Soldier::headerT). False while there is no player's head to aim at.
   static bool PlayerPos(engine::Vec3& out);
   static bool PlayerHead(engine::Vec3& out);
 

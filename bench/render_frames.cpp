@@ -7,6 +7,7 @@
 //   render_frames --scene=Game_Main_Raid   a shipped scene by name, from content/Scenes/
 //   render_frames --shot=FILE.png          also saves one frame, to look at
 //   render_frames --fov=18                 the main camera's field of view (a scoped look)
+//   render_frames --msaa=4                 multisampled edges
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,7 @@ namespace {
 std::string g_scene;
 std::string g_shot;
 float g_fov = 0;
+int g_msaa = 0;
 
 using namespace engine;
 
@@ -124,6 +126,7 @@ void BM_RenderFrames(benchmark::State& state) {
   RenderSystemDesc desc;
   desc.windowDesc.hidden = true;
   desc.paceFrames = false;
+  desc.renderer.msaaSamples = g_msaa;
   RenderSystem rs(desc);
   if (!rs.drawing()) {
     state.SkipWithError(("no GL: " + rs.error()).c_str());
@@ -184,6 +187,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strncmp(argv[i], "--scene=", 8) == 0)
       g_scene = argv[i] + 8;
+    else if (std::strncmp(argv[i], "--msaa=", 7) == 0)
+      g_msaa = std::atoi(argv[i] + 7);
     else if (std::strncmp(argv[i], "--fov=", 6) == 0)
       g_fov = static_cast<float>(std::atof(argv[i] + 6));
     else if (std::strncmp(argv[i], "--shot=", 7) == 0)

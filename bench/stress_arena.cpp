@@ -47,6 +47,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "player/Player_Soldier.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -100,6 +101,9 @@ void MakePlayer() {
   p->AttachDeferred(std::move(agent));
   Engine::Get().Awaken({p});
   a->SetPlayerRagdoll(false);
+  // What the player's shooter publishes for the enemies: its post and its head.
+  farshot::Player_Soldier::Pos = p->transform().position();
+  farshot::Player_Soldier::headerT = Ref<Transform>(&head->transform());
 }
 
 struct Result {

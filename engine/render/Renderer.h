@@ -54,6 +54,9 @@ struct RendererDesc {
   float shadowDistance = 80.0f;  // metres in front of the camera that get shadows
   int maxParticleQuads = 8192;
   int overlayQuads = 8192;
+  // Multisampled edges: the scene is drawn into an offscreen target with this many samples and
+  // resolved to the screen (0 or 1: straight to the screen). Costs fill rate; phones take 4 well.
+  int msaaSamples = 0;
 };
 
 struct RenderStats {
@@ -123,6 +126,8 @@ class Renderer {
   void ParticlePass(const ParticleSystem& particles);
   void SetMeshFrameUniforms();
   void Cull();
+  void BindSceneTarget();  // the multisampled target (made or resized on demand), else the screen
+  void ResolveSceneTarget();
   void DrawMeshItem(const DrawItem& item, bool transparent);
 
   RendererDesc desc_;
@@ -150,6 +155,8 @@ class Renderer {
       skySunCos_;
   int partViewProj_, partCamPos_, partFogColor_, partFog_;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+  int msaaWidth_ = 0, msaaHeight_ = 0, msaaSamples_ = 0;
   OverlayBatch overlay_;
   bool ready_ = false;
 };

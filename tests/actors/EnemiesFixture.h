@@ -38,6 +38,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderTypes.h"
+#include "player/Player_Soldier.h"
 
 namespace enemies_test {
 
@@ -47,12 +48,15 @@ using farshot::AttackDef;
 using farshot::Enemy;
 using farshot::EventManager;
 
-// The player's figure as enemies see it: solid colliders, every hit counted and worth nothing.
+// The player's figure as enemies see it: solid colliders, every hit counted and worth nothing. Like the
+// player's shooter it publishes its post and head bone for the enemies.
 struct TestPlayer : Agent {
   int hitsTaken = 0;
   void Awake() override {
     Agent::Awake();
     SetPlayerRagdoll(false);
+    farshot::Player_Soldier::headerT = Ref<Transform>(mAnimator->GetBoneTransform(HumanBone::Head));
+    farshot::Player_Soldier::Pos = transform().position();
   }
   void GetDamage(AttackDef& a) override {
     ++hitsTaken;
@@ -81,6 +85,8 @@ class EnemiesTest : public ::testing::Test {
     AnimationSystem::Install();
     Random::Seed(12345);
     Enemy::enemyCount = 0;
+    farshot::Player_Soldier::headerT.reset();
+    farshot::Player_Soldier::Pos = Vec3(0);
     EventManager::ClearPublicEvents();
     EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);

@@ -94,13 +94,14 @@ class FlowTest : public ::testing::Test {
     RunTransition();
   }
 
-  // Steps frames until the sequencer's transition has loaded its scene and stored it (no routine left).
+  // Steps frames until the sequencer's transition has loaded its scene and stored it (its last step).
+  // The play scene's own routines (a mode controller's lead-in) may still run then.
   void RunTransition(int maxFrames = 30) {
     loads.clear();
     for (int i = 0; i < maxFrames; ++i) {
       engine::Engine::Get().Step(1.0 / 60.0);
       if (!loads.empty() && loads.back() != 0 && loads.back() != 1 &&
-          engine::Engine::Get().runningRoutineCount() == 0)
+          Stored(farshot::GameManager::Constants::last_scene, -1) == loads.back())
         return;
     }
     ADD_FAILURE() << "no play scene was loaded within " << maxFrames << " frames";

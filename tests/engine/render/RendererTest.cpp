@@ -280,5 +280,34 @@ TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
   EXPECT_NEAR(through.b, 0.5f, 0.03f);
 }
 
+TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
+  // An unlit red box rolled 20 degrees in front of a black sky: every pixel is red or black unless
+  // edges are smoothed.
+  env_.fog = false;
+  env_.skyTop = env_.skyHorizon = env_.skyBottom = env_.sunColor = Color(0, 0, 0, 1);
+  env_.sunDiscSize = 0.05f;
+  auto blended = [&](int samples) {
+    renderer_ = std::make_unique<Renderer>(RendererDesc{.maxDrawItems = 8, .shadowMapSize = 256, .msaaSamples = samples});
+    std::string error;
+    EXPECT_TRUE(renderer_->Init(error)) << error;
+    Vec3 scale;
+    MeshId box = renderer_->ShapeMesh(MeshKind::Box, Vec3(1.5f), scale);
+    renderer_->BeginFrame(w_, h_);
+    renderer_->SetCamera(camera_);
+    renderer_->SetEnvironment(env_);
+    Mat4 m = glm::translate(Mat4(1), Vec3(0, 1.5f, 0)) * glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+    renderer_->Submit({.model = glm::scale(m, scale), .color = Color(1, 0, 0, 1), .mesh = box, .shading = Shading::Unlit});
+    renderer_->DrawScene();
+    std::vector<uint8_t> px;
+    Screenshot::ReadPixels(w_, h_, px);
+    EXPECT_GT(Pixel(px, w_, w_ / 2, h_ / 2).r, 0.98f) << samples;
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 20 && px[i] < 235;
+    return n;
+  };
+  EXPECT_EQ(blended(0), 0);
+  EXPECT_GT(blended(4), 200);
+}
+
 }  // namespace
 }  // namespace engine::test
