@@ -4,6 +4,7 @@
 #include "core/DamagableRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 class Collider;
@@ -21,8 +22,9 @@ struct AimInfo {
   // The collider that was hit, kept only when it carries one of the damage tags; a "Head" collider
   // makes the shot a headshot.
   engine::Ref<engine::Collider> collider;
-  // raycast: the physics layer's ray-hit record (point, normal, distance, collider) joins here once
-  // that layer exists.
+  // The latest ray hit (point, normal, distance, collider and its rigid body). A miss leaves it as it
+  // was, so it may describe an earlier hit; its handles are checkable, so keeping it is safe.
+  engine::RaycastHit raycast;
   // Nothing sets it; it stays false.
   bool onAttack = false;
 };

@@ -1,7 +1,17 @@
 #include "core/GameTypes.h"
+#include "engine/core/Registry.h"
+#include "player/Aim.h"
 
 namespace farshot {
 
-void RegisterPlayerTypes() {}
+void RegisterPlayerTypes() {
+  using engine::Registry;
+  Registry::Component<Aim>("Aim")
+      .Field("recoilVector", &Aim::recoilVector)
+      .Field("aimIndicator", &Aim::aimIndicator)
+      .Field("bulletImpacts", &Aim::bulletImpacts)
+      .Field("bloodImpacts", &Aim::bloodImpacts)
+      .Field("metalImpacts", &Aim::metalImpacts);
+}
 
 }  // namespace farshot
