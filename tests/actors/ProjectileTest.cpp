@@ -129,6 +129,22 @@ TEST_F(ProjectileTest, TheEndOfBulletTimeMakesHitsCountAgain) {
   EXPECT_EQ(player->hitsTaken, 1);
 }
 
+TEST_F(ProjectileTest, WithoutAPlayerAStruckBodyStillCountsButHurtsNobody) {
+  Ground();
+  Soldier* dead = SpawnSoldier({0, 0, 0});
+  Frames(2);
+  dead->Death();
+  Frames(120);
+  ASSERT_EQ(Agent::Player.get(), nullptr);
+  const Vec3 target = Bone(dead, "Chest")->position() + Vec3(0, 0.1f, 0);
+  Ref<farshot::Projectile> p = Throw({0, 1.2f, 8}, target, &Enemy()->transform());
+  Frames(180);
+  EXPECT_FALSE(p);
+  EXPECT_EQ(Raised("onAttack none"), 1);
+  EXPECT_EQ(Raised("onDamageIndıcatorActive Rifleman"), 1);
+  EXPECT_EQ(dead->hits.size(), 0u) << "the hit is the player's, and there is none";
+}
+
 TEST_F(ProjectileTest, UntouchedItLastsThreeSecondsOfGameTime) {
   Time::setTimeScale(0.5f);
   Ref<farshot::Projectile> p = Throw({0, 50, 0}, {0, 50, 1}, nullptr);
