@@ -1,6 +1,7 @@
 // The aim probe: a ray from the main camera through the crosshair every physics step, through a real
 // Bullet world, and its reaction to attacks.
 #include "tests/actors/ActorsFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "actors/explosionBarrel.h"
 #include "engine/physics/Collider.h"
@@ -165,6 +166,20 @@ TEST_F(AimTest, WithoutAMainCameraThereIsNoRayAndNothingBreaks) {
   EXPECT_FALSE(Aim::aimInfo.target);
   EXPECT_EQ(Aim::aimInfo.damagePos, Vec3(0));
   Attack(nullptr);
+}
+
+TEST_F(AimTest, ItsStepAllocatesNothingOnHitsAndMisses) {
+  Soldier* s = SpawnSoldier({0, 0, 0});
+  Wall("Wall", {0, 1.5f, 5});
+  Frames(30);
+  test_support::AllocationScope scope;
+  for (int i = 0; i < 60; ++i) {
+    // Alternately on the soldier's head, on the wall and at the open sky.
+    const float y[] = {s->head()->transform().position().y + 0.12f, 1.0f, 40.0f};
+    camera->transform().SetPosition({0, y[i % 3], -10});
+    Frames(2);
+  }
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST_F(AimTest, TheProbeLeavesTheBusWhenItGoes) {
