@@ -40,8 +40,8 @@ void Aim::FixedUpdate() {
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   const engine::Transform* crosshair = aimT.get();
-  const engine::Vec3 screen = crosshair ? cam->WorldToScreenPoint(crosshair->position())
-                                        : cam->ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
+  const engine::Vec3 screen =
+      crosshair ? cam->WorldToScreenPoint(crosshair->position()) : cam->ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
   const engine::Ray ray = cam->ScreenPointToRay(engine::Vec2(screen));
 
   engine::RaycastHit hit;
@@ -60,8 +60,7 @@ void Aim::FixedUpdate() {
 }
 
 void Aim::onAttack(AttackDef attackDef) {
-  if (engine::Rigidbody* body = aimInfo.raycast.rigidbody.get())
-    body->AddForce(aimInfo.raycast.normal * kPushForce);
+  if (engine::Rigidbody* body = aimInfo.raycast.rigidbody.get()) body->AddForce(aimInfo.raycast.normal * kPushForce);
   const std::shared_ptr<engine::Prefab>* effect = &bulletImpacts;
   if (IDamagable* target = attackDef.aimInfo.target.get()) effect = target->IsFlesh() ? &bloodImpacts : &metalImpacts;
   ActiveBullet(attackDef.aimInfo.damagePos, attackDef.aimInfo.damageRotation, *effect);

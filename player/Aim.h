@@ -37,19 +37,19 @@ namespace farshot {
 
 class Aim : public engine::Component {
  public:
-  static constexpr float kRange = 300.0f;      // units the ray reaches; a miss lands this far out
+  static constexpr float kRange = 300.0f;        // units the ray reaches; a miss lands this far out
   static constexpr float kPushForce = -2000.0f;  // times the hit normal: into the surface
 
   // ---- shared ----
-  static inline AimInfo aimInfo{};                 // the latest result, rewritten every physics step
+  static inline AimInfo aimInfo{};                    // the latest result, rewritten every physics step
   static inline engine::Ref<engine::Transform> aimT;  // the crosshair the ray passes through
 
   // ---- designer fields ----
-  engine::Vec3 recoilVector{0.0f};                  // the machine-gun crosshair's spread (its variant's)
-  engine::Ref<engine::GameObject> aimIndicator;     // the crosshair shown when not aiming; becomes aimT
-  std::shared_ptr<engine::Prefab> bulletImpacts;    // a hit on anything that takes no damage
-  std::shared_ptr<engine::Prefab> bloodImpacts;     // a hit on flesh
-  std::shared_ptr<engine::Prefab> metalImpacts;     // a hit on something damageable that is not flesh
+  engine::Vec3 recoilVector{0.0f};                // the machine-gun crosshair's spread (its variant's)
+  engine::Ref<engine::GameObject> aimIndicator;   // the crosshair shown when not aiming; becomes aimT
+  std::shared_ptr<engine::Prefab> bulletImpacts;  // a hit on anything that takes no damage
+  std::shared_ptr<engine::Prefab> bloodImpacts;   // a hit on flesh
+  std::shared_ptr<engine::Prefab> metalImpacts;   // a hit on something damageable that is not flesh
 
   // ---- state ----
   engine::LayerMask layerMask;  // every layer but "shootCollider", computed on creation

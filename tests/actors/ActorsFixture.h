@@ -114,7 +114,8 @@ class ActorsTest : public ::testing::Test {
     if (path.rfind("data:", 0) == 0) {
       Json j;
       std::string error;
-      EXPECT_TRUE(Resources::ReadJson(std::string(FARSHOT_CONTENT_DIR "/../tests/actors/data/") + path.substr(5) + ".json", j, error))
+      EXPECT_TRUE(Resources::ReadJson(
+          std::string(FARSHOT_CONTENT_DIR "/../tests/actors/data/") + path.substr(5) + ".json", j, error))
           << error;
       p = std::make_shared<Prefab>();
       p->root = j["root"];

@@ -1,12 +1,11 @@
 // The aim probe: a ray from the main camera through the crosshair every physics step, through a real
 // Bullet world, and its reaction to attacks.
-#include "tests/actors/ActorsFixture.h"
-#include "tests/support/AllocationCounter.h"
-
 #include "actors/explosionBarrel.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "player/Aim.h"
+#include "tests/actors/ActorsFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace actors_test {
 namespace {
@@ -146,7 +145,8 @@ TEST_F(AimTest, AMissLandsThreeHundredUnitsOutAndKeepsTheLastHitWhichAnAttackSti
   // Turn away: nothing within reach.
   camera->transform().SetRotation(Euler(-60, 180, 0));
   Frames(2);
-  const Ray ray = Camera::main()->ScreenPointToRay(Camera::main()->WorldToScreenPoint(crosshair->transform().position()));
+  const Ray ray =
+      Camera::main()->ScreenPointToRay(Camera::main()->WorldToScreenPoint(crosshair->transform().position()));
   EXPECT_NEAR(glm::length(Aim::aimInfo.damagePos - ray.GetPoint(300)), 0.0f, 1e-2f);
   EXPECT_EQ(Aim::aimInfo.damageRotation, Identity());
   EXPECT_FALSE(Aim::aimInfo.target);
