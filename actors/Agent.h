@@ -41,8 +41,8 @@ class Agent : public engine::Component, public IDamagable {
   static inline engine::Ref<Agent> Player;
 
   // ---- designer fields ----
-  engine::Ref<engine::Transform> aimT;  // where GetAimPos points (the muzzle side of the chest)
-  std::shared_ptr<FloatValue> _MaxHp;   // hit points at creation; may be shared by many characters
+  engine::Ref<engine::Transform> aimT;      // where GetAimPos points (the muzzle side of the chest)
+  std::shared_ptr<FloatValue> _MaxHp;       // hit points at creation; may be shared by many characters
   engine::Ref<engine::Animator> mAnimator;  // the animator on the agent's own object unless set
 
   // ---- state ----

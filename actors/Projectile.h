@@ -35,8 +35,8 @@ class Projectile : public engine::Component {
   std::shared_ptr<engine::Prefab> bulletImp;  // left where it strikes anything but a damage collider
 
   // ---- state ----
-  engine::Ref<engine::Rigidbody> rb;        // its own body, found on creation
-  bool isHeadshotTime = false;              // the headshot bullet time is running
+  engine::Ref<engine::Rigidbody> rb;           // its own body, found on creation
+  bool isHeadshotTime = false;                 // the headshot bullet time is running
   engine::Ref<engine::Transform> bulletOwner;  // the enemy that fired it (for the damage indicator)
 
   // ---- firing ----

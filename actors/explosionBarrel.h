@@ -44,9 +44,9 @@ class explosionBarrel : public engine::Component, public IDamagable {
   int explosionRadius = 0;  // whole world units
 
   // ---- state ----
-  engine::Ref<Agent> agent;            // scratch: the character of the collider being handled
-  engine::Ref<engine::Rigidbody> rg;   // its own body, made kinematic on creation
-  AimInfo aimInfo;                     // used by GetHit only
+  engine::Ref<Agent> agent;           // scratch: the character of the collider being handled
+  engine::Ref<engine::Rigidbody> rg;  // its own body, made kinematic on creation
+  AimInfo aimInfo;                    // used by GetHit only
 
   // ---- damage ----
   // Starts one blast when the barrel has its blast effect; the record is not used.
@@ -62,7 +62,7 @@ class explosionBarrel : public engine::Component, public IDamagable {
   void Awake() override;
 
  private:
-  std::vector<engine::Collider*> overlap_;            // reused by every blast of this barrel
+  std::vector<engine::Collider*> overlap_;             // reused by every blast of this barrel
   std::vector<engine::Ref<engine::Collider>> caught_;  // the same, held safely while the blast acts
 };
 

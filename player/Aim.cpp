@@ -9,6 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace farshot {
 
@@ -23,8 +25,7 @@ bool IsDamageTag(const engine::Collider& c) {
 void Aim::Awake() {
   layerMask = engine::LayerMask(engine::LayerMask::Everything & ~engine::LayerMask::GetMask({"shootCollider"}));
   aimInfo = AimInfo{};
-  if (engine::GameObject* indicator = aimIndicator.get())
-    aimT = engine::Ref<engine::Transform>(&indicator->transform());
+  if (engine::Image* indicator = aimIndicator.get()) aimT = engine::Ref<engine::Transform>(&indicator->transform());
   // The aim canvas takes the main camera when the canvas exists; the probe itself asks for it each step.
   EventManager::onAttack.Add(this, &Aim::onAttack);
 }
@@ -39,10 +40,7 @@ void Aim::FixedUpdate() {
 
   const engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
-  const engine::Transform* crosshair = aimT.get();
-  const engine::Vec3 screen = crosshair ? cam->WorldToScreenPoint(crosshair->position())
-                                        : cam->ViewportToScreenPoint({0.5f, 0.5f, 0.0f});
-  const engine::Ray ray = cam->ScreenPointToRay(engine::Vec2(screen));
+  const engine::Ray ray = cam->ScreenPointToRay(CrosshairScreenPoint(*cam));
 
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(ray.origin, ray.direction, hit, kRange, layerMask)) {
@@ -59,9 +57,15 @@ void Aim::FixedUpdate() {
   }
 }
 
+engine::Vec2 Aim::CrosshairScreenPoint(const engine::Camera& camera) {
+  const engine::Transform* crosshair = aimT.get();
+  if (!crosshair) return engine::Vec2(camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f}));
+  if (const auto* rect = crosshair->gameObject().GetComponent<engine::RectTransform>()) return rect->screenPosition();
+  return engine::Vec2(camera.WorldToScreenPoint(crosshair->position()));
+}
+
 void Aim::onAttack(AttackDef attackDef) {
-  if (engine::Rigidbody* body = aimInfo.raycast.rigidbody.get())
-    body->AddForce(aimInfo.raycast.normal * kPushForce);
+  if (engine::Rigidbody* body = aimInfo.raycast.rigidbody.get()) body->AddForce(aimInfo.raycast.normal * kPushForce);
   const std::shared_ptr<engine::Prefab>* effect = &bulletImpacts;
   if (IDamagable* target = attackDef.aimInfo.target.get()) effect = target->IsFlesh() ? &bloodImpacts : &metalImpacts;
   ActiveBullet(attackDef.aimInfo.damagePos, attackDef.aimInfo.damageRotation, *effect);

@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 #include "engine/core/Registry.h"
+#include "engine/ui/Image.h"
 #include "player/Aim.h"
 // ---- the marksman, weapons, bullet and camera rig ----
 #include "engine/audio/AudioClipField.h"

@@ -13,6 +13,7 @@
 #include "core/GameTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,7 +114,8 @@ class ActorsTest : public ::testing::Test {
     if (path.rfind("data:", 0) == 0) {
       Json j;
       std::string error;
-      EXPECT_TRUE(Resources::ReadJson(std::string(FARSHOT_CONTENT_DIR "/../tests/actors/data/") + path.substr(5) + ".json", j, error))
+      EXPECT_TRUE(Resources::ReadJson(
+          std::string(FARSHOT_CONTENT_DIR "/../tests/actors/data/") + path.substr(5) + ".json", j, error))
           << error;
       p = std::make_shared<Prefab>();
       p->root = j["root"];

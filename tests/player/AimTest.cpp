@@ -1,11 +1,14 @@
 // The aim probe: a ray from the main camera through the crosshair every physics step, through a real
 // Bullet world, and its reaction to attacks.
-#include "tests/actors/ActorsFixture.h"
-
 #include "actors/explosionBarrel.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "player/Aim.h"
+#include "tests/actors/ActorsFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace actors_test {
 namespace {
@@ -20,13 +23,16 @@ class AimTest : public ActorsTest {
     camera->setTag("MainCamera");
     camera->transform().SetPosition({0, 1.5f, -10});
     camera->AddComponent<Camera>();
-    // The aim canvas rides in front of the camera; its crosshair sits where the ray should pass.
-    GameObject* canvas = GameObject::Create("AimCanvas", &camera->transform());
+    // The aim canvas: a screen overlay whose crosshair image marks where the ray goes.
+    GameObject* canvas = GameObject::Create("AimCanvas");
+    canvas->AddComponent<Canvas>();
     crosshair = GameObject::Create("Crosshair", &canvas->transform());
-    crosshair->transform().SetLocalPosition({0, 0, 1});
+    crosshairRect = crosshair->AddComponent<RectTransform>();
+    crosshairRect->sizeDelta = {64, 64};
+    Image* image = crosshair->AddComponent<Image>();
     // As the data loader does it: designer fields first, then creation.
     aim = static_cast<Aim*>(canvas->AttachDeferred(std::make_unique<Aim>()));
-    aim->aimIndicator = crosshair;
+    aim->aimIndicator = image;
     aim->bulletImpacts = Resources::Load<Prefab>("Prefabs/BulletImpact");
     aim->bloodImpacts = Resources::Load<Prefab>("Prefabs/BloodImpact");
     aim->metalImpacts = Resources::Load<Prefab>("Prefabs/MetalImpact");
@@ -48,6 +54,7 @@ class AimTest : public ActorsTest {
 
   GameObject* camera = nullptr;
   GameObject* crosshair = nullptr;
+  RectTransform* crosshairRect = nullptr;
   Aim* aim = nullptr;
 };
 
@@ -123,14 +130,35 @@ TEST_F(AimTest, TheShootColliderLayerNeverStopsTheRay) {
 TEST_F(AimTest, TheRayPassesThroughTheCrosshairWhereverItSits) {
   Wall("Left", {-3, 1.5f, 5});
   Wall("Right", {3, 1.5f, 5});
-  crosshair->transform().SetLocalPosition({0.2f, 0, 1});
+  crosshairRect->anchoredPosition = {200, 0};  // reference units right of the middle
   Frames(2);
   ASSERT_TRUE(Aim::aimInfo.raycast.collider);
   EXPECT_EQ(Aim::aimInfo.raycast.transform()->gameObject().name(), "Right");
-  EXPECT_NEAR(Aim::aimInfo.damagePos.x, 0.2f * 14.75f, 0.05f) << "on the line from the eye through the crosshair";
-  crosshair->transform().SetLocalPosition({-0.2f, 0, 1});
+  const Ray ray = Camera::main()->ScreenPointToRay(crosshairRect->screenPosition());
+  EXPECT_NEAR(glm::length(Aim::aimInfo.damagePos - ray.GetPoint(Aim::aimInfo.raycast.distance)), 0.0f, 1e-3f)
+      << "on the line from the eye through the crosshair";
+  crosshairRect->anchoredPosition = {-200, 0};
   Frames(2);
   EXPECT_EQ(Aim::aimInfo.raycast.transform()->gameObject().name(), "Left");
+}
+
+TEST_F(AimTest, ACrosshairInTheWorldIsSeenThroughTheCamera) {
+  Wall("Left", {-3, 1.5f, 5});
+  Wall("Right", {3, 1.5f, 5});
+  GameObject* marker = GameObject::Create("Marker", &camera->transform());
+  marker->transform().SetLocalPosition({0.2f, 0, 1});
+  Aim::aimT = &marker->transform();
+  Frames(2);
+  ASSERT_TRUE(Aim::aimInfo.raycast.collider);
+  EXPECT_EQ(Aim::aimInfo.raycast.transform()->gameObject().name(), "Right");
+  EXPECT_NEAR(Aim::aimInfo.damagePos.x, 0.2f * 14.75f, 0.05f);
+}
+
+TEST_F(AimTest, WithoutACrosshairTheRayGoesThroughTheMiddleOfTheScreen) {
+  Wall("Wall", {0, 1.5f, 5});
+  Aim::aimT.reset();
+  Frames(2);
+  EXPECT_NEAR(glm::length(Aim::aimInfo.damagePos - Vec3(0, 1.5f, 4.75f)), 0.0f, 1e-3f);
 }
 
 TEST_F(AimTest, AMissLandsThreeHundredUnitsOutAndKeepsTheLastHitWhichAnAttackStillPushes) {
@@ -145,7 +173,7 @@ TEST_F(AimTest, AMissLandsThreeHundredUnitsOutAndKeepsTheLastHitWhichAnAttackSti
   // Turn away: nothing within reach.
   camera->transform().SetRotation(Euler(-60, 180, 0));
   Frames(2);
-  const Ray ray = Camera::main()->ScreenPointToRay(Camera::main()->WorldToScreenPoint(crosshair->transform().position()));
+  const Ray ray = Camera::main()->ScreenPointToRay(crosshairRect->screenPosition());
   EXPECT_NEAR(glm::length(Aim::aimInfo.damagePos - ray.GetPoint(300)), 0.0f, 1e-2f);
   EXPECT_EQ(Aim::aimInfo.damageRotation, Identity());
   EXPECT_FALSE(Aim::aimInfo.target);
@@ -165,6 +193,20 @@ TEST_F(AimTest, WithoutAMainCameraThereIsNoRayAndNothingBreaks) {
   EXPECT_FALSE(Aim::aimInfo.target);
   EXPECT_EQ(Aim::aimInfo.damagePos, Vec3(0));
   Attack(nullptr);
+}
+
+TEST_F(AimTest, ItsStepAllocatesNothingOnHitsAndMisses) {
+  Soldier* s = SpawnSoldier({0, 0, 0});
+  Wall("Wall", {0, 1.5f, 5});
+  Frames(30);
+  test_support::AllocationScope scope;
+  for (int i = 0; i < 60; ++i) {
+    // Alternately on the soldier's head, on the wall and at the open sky.
+    const float y[] = {s->head()->transform().position().y + 0.12f, 1.0f, 40.0f};
+    camera->transform().SetPosition({0, y[i % 3], -10});
+    Frames(2);
+  }
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST_F(AimTest, TheProbeLeavesTheBusWhenItGoes) {
