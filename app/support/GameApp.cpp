@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/support/Bot.h"
 #include "app/support/SceneDump.h"
 #include "core/EventManager.h"
 #include "core/GameTypes.h"
@@ -80,6 +81,7 @@ struct GameApp::Layers {
 GameApp::GameApp(AppOptions options) : o_(std::move(options)), layers_(std::make_unique<Layers>()) {}
 
 GameApp::~GameApp() {
+  bot_.reset();
   engine::Engine::Get().Quit();
   engine::Engine::Get().Reset();  // forgets the systems before they go
   engine::AudioDevice::Close();
@@ -188,6 +190,7 @@ bool GameApp::Init(std::string& error) {
   }
   engine::SceneManager::Install();
   InstallTrace();
+  if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill);
   engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
   return true;
 }
@@ -200,6 +203,11 @@ bool GameApp::StepFrame(std::string& error) {
     return false;
   }
   if (ended_) return true;
+  if (bot_) {
+    bot_->Tick();
+    // Until the level-complete screen leads on, a bot run ends two seconds after its level.
+    if (bot_->levelFinished() && ++framesAfterBot_ > 120 && o_.frames < 0) ended_ = true;
+  }
   double dt = kFrame;
   engine::Window* window = layers_->render->window();
   if (!o_.headless && window && !window->headless()) {

@@ -39,6 +39,8 @@ class GameApp {
   std::chrono::steady_clock::time_point lastFrame_;
   struct Layers;
   std::unique_ptr<Layers> layers_;
+  std::unique_ptr<class Bot> bot_;
+  int framesAfterBot_ = 0;
 };
 
 }  // namespace farshot
