@@ -17,6 +17,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -38,6 +39,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
 #include "player/Player_Soldier.h"
 
 namespace enemies_test {
@@ -76,6 +78,8 @@ class EnemiesTest : public ::testing::Test {
     RegisterPhysicsTypes();
     RegisterAnimTypes();
     RegisterRenderTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
     farshot::RegisterGameTypes();
     Registry::Component<TestPlayer>("EnemiesTestPlayer").Inherit<Agent>();
     physics = std::make_unique<PhysicsSystem>(FARSHOT_CONTENT_DIR "/Physics/layers.json");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/actors/EnemiesFixture.h"
@@ -316,13 +317,25 @@ TEST_F(EnemiesTest, RaidSceneGuardsPatrolAndAnswerTheAlarm) {
   });
   ASSERT_GE(guards.size(), 4u);
   EXPECT_EQ(Enemy::enemyCount, static_cast<int>(guards.size()));
+  // The patrolling guards walk their routes (a first pause lasts up to 4 s); the others stand.
   std::vector<Vec3> start;
+  std::vector<float> farthest(guards.size(), 0.0f);
   for (Enemy* e : guards) start.push_back(e->transform().position());
-  Frames(3 * 60);
-  int moved = 0;
-  for (size_t i = 0; i < guards.size(); ++i)
-    moved += SqrDistanceXZ(guards[i]->transform().position(), start[i]) > 1.0f;
-  EXPECT_GE(moved, 2) << "the patrolling guards walk";
+  for (int f = 0; f < 8 * 60; ++f) {
+    Frames(1);
+    for (size_t i = 0; i < guards.size(); ++i)
+      farthest[i] = std::max(farthest[i], SqrDistanceXZ(guards[i]->transform().position(), start[i]));
+  }
+  int patrolling = 0;
+  for (size_t i = 0; i < guards.size(); ++i) {
+    SCOPED_TRACE(guards[i]->name());
+    patrolling += guards[i]->Patrol;
+    if (guards[i]->Patrol)
+      EXPECT_GT(farthest[i], 4.0f);
+    else
+      EXPECT_LT(farthest[i], 0.01f);
+  }
+  EXPECT_GE(patrolling, 2);
   EventManager::Fire_onEnemyTrigger();
   EXPECT_EQ(RaisedStartingWith("OnScreenIndicatorActive"), static_cast<int>(guards.size()));
   std::vector<int> shots(guards.size(), 0);
