@@ -104,6 +104,10 @@ TEST_F(EnemiesTest, AlarmMakesEveryLivingEnemyRunToItsWaypointTurnAndFire) {
     EXPECT_LT(Angle(Vec3(e->transform().forward().x, 0, e->transform().forward().z), Vec3(to.x, 0, to.z)), 5.0f);
     EXPECT_LT(e->bulletCount, e->baseBullletCount);
     EXPECT_EQ(e->currentState, "Fire");
+    // The IK pass looked at the player's head.
+    Vec3 head;
+    ASSERT_TRUE(Enemy::PlayerHead(head));
+    EXPECT_LT(Distance(e->mAnimator->lookAt().position, head), 1e-3f);
   }
   EXPECT_GT(CountNamed("Projectile"), 0);
   EXPECT_GT(player->hitsTaken, 0);
