@@ -26,7 +26,8 @@ void Aim::Awake() {
   layerMask = engine::LayerMask(engine::LayerMask::Everything & ~engine::LayerMask::GetMask({"shootCollider"}));
   aimInfo = AimInfo{};
   if (engine::Image* indicator = aimIndicator.get()) aimT = engine::Ref<engine::Transform>(&indicator->transform());
-  // The aim canvas takes the main camera when the canvas exists; the probe itself asks for it each step.
+  // The aim canvas is a screen overlay and needs no camera of its own; the ray asks for the main camera
+  // at every step, so a camera made or switched later is used at once.
   EventManager::onAttack.Add(this, &Aim::onAttack);
 }
 

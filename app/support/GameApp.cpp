@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/support/Bot.h"
+#include "app/support/EngineLayers.h"
 #include "app/support/SceneDump.h"
 #include "core/EventManager.h"
 #include "core/GameTypes.h"
@@ -17,68 +18,21 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UIRenderer.h"
-#include "engine/nav/NavSystem.h"
-#include "engine/ui/UISystem.h"
-#include "engine/ui/UITypes.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Prefs.h"
 
 namespace farshot {
 
-// The engine layers that join the frame loop, in the order the engine calls them.
-struct GameApp::Layers {
-  std::unique_ptr<engine::PhysicsSystem> physics;
-  std::unique_ptr<engine::AudioSystem> audio;
-  std::unique_ptr<engine::UISystem> ui;
-  std::unique_ptr<engine::RenderSystem> render;
-  std::unique_ptr<engine::UIRenderer> uiRenderer;
-
-  void Create(const AppOptions& o) {
-    auto& e = engine::Engine::Get();
-    const bool headless = o.headless;
-    // Physics first: it fills the layer names that scenes and prefabs refer to.
-    physics = std::make_unique<engine::PhysicsSystem>(engine::Resources::ContentDir() + "/Physics/layers.json");
-    e.AddSystem(physics.get());
-    // Navigation walks its agents in the animation pass, before the animators pose them.
-    engine::NavSystem::Install();
-    engine::AnimationSystem::Install();
-    // Touches, mouse and scripted input take one path into the pointer events of the UI.
-    engine::InputSystem::Install();
-    engine::RegisterUiTypes();
-    ui = std::make_unique<engine::UISystem>();
-    e.AddSystem(ui.get());
-    // Drawing: a window, or an offscreen context when SDL_VIDEODRIVER=offscreen (headless screenshots);
-    // plain headless runs draw nothing.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    engine::RenderSystemDesc rd;
-    rd.window = !headless || (driver && std::string(driver) == "offscreen");
-    rd.windowDesc.width = o.width;
-    rd.windowDesc.height = o.height;
-    rd.paceFrames = !headless;
-    render = std::make_unique<engine::RenderSystem>(rd);
-    if (rd.window && !render->drawing() && !headless)
-      engine::Log::Error("no window could be opened (" + render->error() + "); running without drawing");
-    uiRenderer = std::make_unique<engine::UIRenderer>();
-    render->AddOverlayDrawer(uiRenderer.get());
-    e.AddSystem(render.get());
-    // Sound: the null driver headless; a machine without a sound card plays on silently.
-    if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::AudioDevice::OpenDefault();
-    audio = std::make_unique<engine::AudioSystem>();
-    e.AddSystem(audio.get());
-  }
+struct GameApp::Layers : EngineLayers {
+  using EngineLayers::EngineLayers;
 };
 
-GameApp::GameApp(AppOptions options) : o_(std::move(options)), layers_(std::make_unique<Layers>()) {}
+GameApp::GameApp(AppOptions options) : o_(std::move(options)) {}
 
 GameApp::~GameApp() {
   bot_.reset();
@@ -142,11 +96,11 @@ void GameApp::RegisterScriptCommands() {
     return true;
   });
   script_.Register("screenshot", ScriptRunner::Words(1, 1), [this](const C& c, std::string& err) {
-    if (!layers_->render->drawing()) {
+    if (!layers_->render().drawing()) {
       err = "nothing is drawn in this run (use SDL_VIDEODRIVER=offscreen for headless screenshots)";
       return false;
     }
-    layers_->render->RequestScreenshot(c.args[0], [this](bool ok, const std::string& why) {
+    layers_->render().RequestScreenshot(c.args[0], [this](bool ok, const std::string& why) {
       if (!ok) {
         std::fprintf(stderr, "farshot: screenshot: %s\n", why.c_str());
         exitCode_ = 1;
@@ -168,7 +122,7 @@ bool GameApp::Init(std::string& error) {
   }
   engine::Resources::SetContentDir(content);
   engine::RegisterCoreTypes();
-  layers_->Create(o_);
+  layers_ = std::make_unique<Layers>(EngineLayersDesc{o_.headless, o_.width, o_.height});
   RegisterGameTypes();
   engine::Random::Seed(o_.seed);
 
@@ -209,7 +163,7 @@ bool GameApp::StepFrame(std::string& error) {
     if (bot_->levelFinished() && ++framesAfterBot_ > 120 && o_.frames < 0) ended_ = true;
   }
   double dt = kFrame;
-  engine::Window* window = layers_->render->window();
+  engine::Window* window = layers_->render().window();
   if (!o_.headless && window && !window->headless()) {
     // A real display: the real clock. While minimised the game stands still and is silent.
     auto now = std::chrono::steady_clock::now();
@@ -226,8 +180,8 @@ bool GameApp::StepFrame(std::string& error) {
     if (window->closeRequested()) ended_ = true;
   }
   engine::Engine::Get().Step(dt);
-  if (engine::Input::GetKeyDown("F12") && layers_->render->drawing())
-    layers_->render->RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
+  if (engine::Input::GetKeyDown("F12") && layers_->render().drawing())
+    layers_->render().RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
   ++frame_;
   if (o_.frames >= 0 && frame_ >= o_.frames) ended_ = true;
   if (hasScript_ && script_.finished() && o_.frames < 0 && !o_.bot) ended_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/Enemy.h"
+#include "app/support/EngineLayers.h"
 #include "core/EventManager.h"
 #include "core/GameTypes.h"
 #include "economy/UpgradeManager.h"
@@ -55,6 +56,7 @@ class FlowTest : public ::testing::Test {
  protected:
   std::vector<int> loads;
   std::vector<std::string> errors;
+  std::unique_ptr<farshot::EngineLayers> layers;  // the game's engine layers, for the shipped content
 
   void SetUp() override {
     engine::Prefs::Close();  // a fresh install: an empty store
@@ -62,6 +64,7 @@ class FlowTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Get().Reset();
+    layers.reset();
     engine::SceneManager::Reset();
     engine::Log::SetSink(nullptr);
     engine::Prefs::Close();
@@ -71,7 +74,10 @@ class FlowTest : public ::testing::Test {
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name;
   }
 
-  void Boot(const std::string& contentDir) {
+  // withLayers: run the content on the game's engine layers (physics, navigation, animation, input,
+  // UI, drawing in null mode, sound), as the executable does; the shipped content needs them.
+  void Boot(const std::string& contentDir, bool withLayers = false) {
+    layers.reset();
     engine::Engine::Get().Reset();
     engine::SceneManager::Reset();
     engine::SceneManager::Install();
@@ -79,6 +85,7 @@ class FlowTest : public ::testing::Test {
     farshot::RegisterGameTypes();
     engine::Registry::Component<ScenePeek>("ScenePeek");
     engine::Resources::SetContentDir(contentDir);
+    if (withLayers) layers = std::make_unique<farshot::EngineLayers>();
     ASSERT_TRUE(engine::SceneManager::LoadSceneList(contentDir));
     engine::SceneManager::AddLoadListener([this](int index, const std::string&) { loads.push_back(index); });
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view m) {

@@ -6,9 +6,10 @@ using farshot::SceneIndex;
 // The shipped scene list and scenes, as the executable runs them.
 class ShippedContentTest : public FlowTest {
  protected:
+  int staleCalls = 0;
   void SetUp() override {
     engine::Prefs::Close();
-    Boot(FARSHOT_CONTENT_DIR);
+    Boot(FARSHOT_CONTENT_DIR, true);
   }
 };
 
@@ -33,10 +34,13 @@ TEST_F(ShippedContentTest, TheIntroLeadsToTheRaidAndEveryPlaySceneHoldsItsBus) {
     engine::GameObject* bus = engine::GameObject::Find("EventManager");
     ASSERT_NE(bus, nullptr);
     EXPECT_NE(bus->GetComponent<EventManager>(), nullptr);
-    EventManager::onAim.Add(this, 1, [](bool) {});  // emptied by the next transition
+    EventManager::onAim.Add(this, 1, [this](bool) { ++staleCalls; });  // emptied by the next transition
   }
   EventManager::Fire_onNextLevel();
   RunTransition();
-  EXPECT_EQ(EventManager::onAim.count(), 0u);
+  // The new scene's objects listen to onAim themselves; the handler of the scene before is gone.
+  staleCalls = 0;
+  EventManager::Fire_onAim(false);
+  EXPECT_EQ(staleCalls, 0);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -81,7 +81,7 @@ class ShippedLevelsTest : public FlowTest {
 
   void SetUp() override {
     engine::Prefs::Close();
-    Boot(FARSHOT_CONTENT_DIR);
+    Boot(FARSHOT_CONTENT_DIR, true);
     EnvSpawner::ClearLayoutCache();
     LevelGround::ClearSkyCache();
     engine::RenderSettings::Reset();
