@@ -165,8 +165,8 @@ engine::Routine Enemy::rotateCR() {
     if (PlayerPos(player)) {
       const engine::Vec3 toPlayer = player - t.position();
       if (glm::dot(toPlayer, toPlayer) > 1e-8f)
-        t.SetRotation(engine::Slerp(t.rotation(), engine::LookRotation(toPlayer),
-                                    kTurnRate * engine::Time::deltaTime()));
+        t.SetRotation(
+            engine::Slerp(t.rotation(), engine::LookRotation(toPlayer), kTurnRate * engine::Time::deltaTime()));
     }
     co_await engine::NextFrame();
   }

@@ -51,23 +51,23 @@ class Enemy : public Agent {
   static constexpr int kMinPauseSeconds = 2;         // waypoint pause: 2, 3 or 4 whole seconds
   static constexpr int kMaxPauseSeconds = 4;
   static constexpr float kRunSpeedFactor = 1.2f;
-  static constexpr float kTurnRate = 3.0f;           // fraction of the turn per second of game time
+  static constexpr float kTurnRate = 3.0f;  // fraction of the turn per second of game time
   static constexpr float kReloadSeconds = 2.0f;
   static constexpr float kMuzzleFlashSeconds = 2.0f;
-  static constexpr int kLevelReward = 100;           // Level_Wallet per kill
-  static constexpr int kHeadshotReward = 50;         // Headshot_Wallet per head hit
+  static constexpr int kLevelReward = 100;    // Level_Wallet per kill
+  static constexpr int kHeadshotReward = 50;  // Headshot_Wallet per head hit
 
   // ---- designer fields ----
-  engine::Ref<engine::GameObject> WeaponContainer;  // holds the weapon model; dropped at death
-  bool Patrol = false;                              // patrol from the first frame, or stand idle
-  std::shared_ptr<engine::Prefab> muzzleFlash;      // shown at the muzzle for 2 s per shot
-  engine::Ref<engine::Transform> escapeT;           // set: the alarm starts no attack (target, bomber)
-  std::shared_ptr<engine::Prefab> projectile;       // copied for each shot
+  engine::Ref<engine::GameObject> WeaponContainer;        // holds the weapon model; dropped at death
+  bool Patrol = false;                                    // patrol from the first frame, or stand idle
+  std::shared_ptr<engine::Prefab> muzzleFlash;            // shown at the muzzle for 2 s per shot
+  engine::Ref<engine::Transform> escapeT;                 // set: the alarm starts no attack (target, bomber)
+  std::shared_ptr<engine::Prefab> projectile;             // copied for each shot
   std::vector<engine::Ref<engine::Transform>> waypoints;  // the patrol route
 
   // ---- found or drawn on creation ----
   engine::Ref<engine::NavMeshAgent> navMeshAgent;
-  engine::Ref<engine::Outline> outline;     // may be absent
+  engine::Ref<engine::Outline> outline;      // may be absent
   engine::Ref<engine::Collider> weaponMesh;  // the weapon's collider: off until the weapon drops
   float baseSpeed = 0.0f;
   int baseBullletCount = 0;      // shots per magazine, 5..19
@@ -75,20 +75,20 @@ class Enemy : public Agent {
   float inaccuracy = 0;          // radius of the aim error, 0.9..1.5 units
 
   // ---- state ----
-  int bulletCount = 0;           // shots left before the next reload
-  bool isAttacking = false;      // heard the alarm; never set back
-  bool enemyStopped = false;     // Stop ran: no shot afterwards
-  bool alreadyAttacked = false;  // a shot's pause is running
-  bool reload = false;           // a reload is running
-  std::string currentState;      // the state last played through changeAnimationState
+  int bulletCount = 0;            // shots left before the next reload
+  bool isAttacking = false;       // heard the alarm; never set back
+  bool enemyStopped = false;      // Stop ran: no shot afterwards
+  bool alreadyAttacked = false;   // a shot's pause is running
+  bool reload = false;            // a reload is running
+  std::string currentState;       // the state last played through changeAnimationState
   bool isEnemyAttacking = false;  // firing phase: drives the look-at
   int waypointIndex = 0;
   engine::Vec3 patrolTarget{0.0f};
-  bool checkOut = false;         // standing at a waypoint, pausing
+  bool checkOut = false;  // standing at a waypoint, pausing
 
   // ---- hooks ----
-  void Awake() override;  // extends Agent's creation step
-  void Start() override;  // patrol, or stand "Idle"
+  void Awake() override;   // extends Agent's creation step
+  void Start() override;   // patrol, or stand "Idle"
   void Update() override;  // runs the delayed resetAttack when it is due
   void OnAnimatorIK(int layer) override;
   void OnDestroy() override;
@@ -134,7 +134,7 @@ class Enemy : public Agent {
  private:
   void StartPatrolWalk();
   std::vector<engine::RoutineHandle> patrolWalks_;  // running patrol walks (Stop ends them)
-  bool resetPending_ = false;  // resetAttack is due at resetAt_ (a delayed call, in game time)
+  bool resetPending_ = false;                       // resetAttack is due at resetAt_ (a delayed call, in game time)
   float resetAt_ = 0.0f;
   bool reportedNoProjectile_ = false;
 };

@@ -146,7 +146,7 @@ class EnemiesTest : public ::testing::Test {
   struct Spec {
     std::string prefab = "Prefabs/Enemy";
     Vec3 at{0, 0, 0};
-    std::vector<Vec3> route;     // waypoint positions
+    std::vector<Vec3> route;  // waypoint positions
     bool patrol = false;
     bool hasEscape = false;
     Vec3 escape{0, 0, 0};

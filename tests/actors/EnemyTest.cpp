@@ -87,11 +87,13 @@ TEST_F(EnemiesTest, AlarmMakesEveryLivingEnemyRunToItsWaypointTurnAndFire) {
   EXPECT_EQ(RaisedStartingWith("OnScreenIndicatorActive"), 4);
   EXPECT_EQ(all[0]->waypointIndex, index0);
 
-  ASSERT_TRUE(RunUntil([&] {
-    for (Enemy* e : all)
-      if (!e->isEnemyAttacking) return false;
-    return true;
-  }, 20));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (Enemy* e : all)
+          if (!e->isEnemyAttacking) return false;
+        return true;
+      },
+      20));
   for (Enemy* e : all) {
     EXPECT_LE(SqrDistanceXZ(e->transform().position(), e->patrolTarget), 4.1f);
     EXPECT_FALSE(e->navMeshAgent->updateRotation);
@@ -118,7 +120,8 @@ TEST_F(EnemiesTest, StandingEnemyRunsToWaypointZeroBeforeItFires) {
   Player();
   // Drawn indices vary; a standing enemy always goes to waypoint 0.
   for (int i = 0; i < 3; ++i) {
-    Enemy* e = Spawn({.at = {float(i * 8 - 8), 0, 10}, .route = {{float(i * 8 - 8), 0, 2}, {float(i * 8 - 4), 0, 14}, {0, 0, 20}}});
+    Enemy* e = Spawn(
+        {.at = {float(i * 8 - 8), 0, 10}, .route = {{float(i * 8 - 8), 0, 2}, {float(i * 8 - 4), 0, 14}, {0, 0, 20}}});
     ASSERT_TRUE(e);
   }
   Frames(2);
@@ -282,8 +285,10 @@ TEST_F(EnemiesTest, DeadEnemyAlarmedLaterShowsItsIndicatorButTheOutlineGoesOffAn
 TEST_F(EnemiesTest, EnemyCountCountsTargetsAndBombersButNeverPrisoners) {
   Floor();
   Enemy* soldier = Spawn({.at = {-6, 0, 0}, .route = {{-6, 0, 0}}});
-  Enemy* target = Spawn({.prefab = "Prefabs/Target", .at = {0, 0, 0}, .route = {{0, 0, 0}}, .hasEscape = true, .escape = {0, 0, 30}});
-  Enemy* bomber = Spawn({.prefab = "Prefabs/Bomber", .at = {6, 0, 0}, .route = {{6, 0, 0}}, .hasEscape = true, .escape = {6, 0, 30}});
+  Enemy* target = Spawn(
+      {.prefab = "Prefabs/Target", .at = {0, 0, 0}, .route = {{0, 0, 0}}, .hasEscape = true, .escape = {0, 0, 30}});
+  Enemy* bomber = Spawn(
+      {.prefab = "Prefabs/Bomber", .at = {6, 0, 0}, .route = {{6, 0, 0}}, .hasEscape = true, .escape = {6, 0, 30}});
   Agent* prisoner = Spawn<Agent>({.prefab = "Prefabs/Prisoner", .at = {12, 0, 0}});
   ASSERT_TRUE(soldier && target && bomber && prisoner);
   EXPECT_EQ(Enemy::enemyCount, 3);

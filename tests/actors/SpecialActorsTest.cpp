@@ -39,10 +39,12 @@ TEST_F(EnemiesTest, TargetAlarmedThreeTimesEscapesWithThreeReportsInOneFrame) {
   EXPECT_EQ(RaisedStartingWith("OnScreenIndicatorActive"), 1);
   EXPECT_FALSE(t->isEnemyAttacking);  // a target never fights
   int frameOfReports = -1;
-  ASSERT_TRUE(RunUntil([&] {
-    if (RaisedStartingWith("onEnemyEscape") > 0 && frameOfReports < 0) frameOfReports = Time::frameCount();
-    return RaisedStartingWith("onEnemyEscape") > 0;
-  }, 20));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (RaisedStartingWith("onEnemyEscape") > 0 && frameOfReports < 0) frameOfReports = Time::frameCount();
+        return RaisedStartingWith("onEnemyEscape") > 0;
+      },
+      20));
   EXPECT_EQ(Raised("onEnemyEscape Target_Point"), 3);
   EXPECT_EQ(Raised("onAim false"), 3);
   Frames(60);
@@ -60,9 +62,11 @@ TEST_F(EnemiesTest, TargetKilledOnTheWayOrWhileStandingAtThePointNeverReports) {
   for (const Case c : {Case{"on the way", false}, Case{"standing at the point", true}}) {
     SCOPED_TRACE(c.name);
     raised.clear();
-    Enemy_Target* t = Spawn<Enemy_Target>(
-        {.prefab = "Prefabs/Target", .at = {c.atThePoint ? 10.0f : -10.0f, 0, 0}, .route = {{0, 0, 0}},
-         .hasEscape = true, .escape = {c.atThePoint ? 10.0f : -10.0f, 0, 12}});
+    Enemy_Target* t = Spawn<Enemy_Target>({.prefab = "Prefabs/Target",
+                                           .at = {c.atThePoint ? 10.0f : -10.0f, 0, 0},
+                                           .route = {{0, 0, 0}},
+                                           .hasEscape = true,
+                                           .escape = {c.atThePoint ? 10.0f : -10.0f, 0, 12}});
     ASSERT_TRUE(t);
     Frames(2);
     EventManager::Fire_onEnemyTrigger();
@@ -87,8 +91,8 @@ TEST_F(EnemiesTest, TargetWritesItsContractNumber) {
   Enemy_Target* t = [&] {
     GameObject* holder = GameObject::Create("Holder");
     holder->SetActive(false);
-    GameObject* o = Prefab::Instantiate(*Resources::Load<Prefab>("Prefabs/Target"), {0, 0, 0}, Identity(),
-                                        &holder->transform());
+    GameObject* o =
+        Prefab::Instantiate(*Resources::Load<Prefab>("Prefabs/Target"), {0, 0, 0}, Identity(), &holder->transform());
     Enemy_Target* target = o->GetComponent<Enemy_Target>();
     target->_target_id = 7;
     holder->SetActive(true);
@@ -149,7 +153,8 @@ TEST_F(EnemiesTest, BomberChargesDancesThreeSecondsAndBlowsUp) {
 
 TEST_F(EnemiesTest, PrisonerDiesFromAnyHitAndTheLevelIsLostInTheSameCall) {
   Floor();
-  Prisoner* p = Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {0, 0, 0}, .hasEscape = true, .escape = {0, 0, 10}});
+  Prisoner* p =
+      Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {0, 0, 0}, .hasEscape = true, .escape = {0, 0, 10}});
   ASSERT_TRUE(p);
   Frames(2);
   const int enemies = Enemy::enemyCount;
@@ -167,7 +172,8 @@ TEST_F(EnemiesTest, PrisonerDiesFromAnyHitAndTheLevelIsLostInTheSameCall) {
 
 TEST_F(EnemiesTest, FreedPrisonerRunsToItsFleePoint) {
   Floor();
-  Prisoner* p = Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {0, 0, 0}, .hasEscape = true, .escape = {0, 0, 10}});
+  Prisoner* p =
+      Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {0, 0, 0}, .hasEscape = true, .escape = {0, 0, 10}});
   ASSERT_TRUE(p);
   Frames(2);
   EventManager::Fire_onPrisonerEscape();
@@ -213,7 +219,8 @@ TEST_F(EnemiesTest, CharacterWalkingIntoTheTrainDies) {
   ASSERT_TRUE(train);
   train->speed = 0;  // parked across the way
   Enemy* e = Spawn({.at = {0, 0, -6}, .route = {{0, 0, -6}, {0, 0, 20}}, .patrol = true});
-  Prisoner* p = Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {-6, 0, -6}, .hasEscape = true, .escape = {-6, 0, 20}});
+  Prisoner* p =
+      Spawn<Prisoner>({.prefab = "Prefabs/Prisoner", .at = {-6, 0, -6}, .hasEscape = true, .escape = {-6, 0, 20}});
   ASSERT_TRUE(e && p);
   e->waypointIndex = 1;  // walks straight into the train
   Frames(1);
