@@ -1,4 +1,8 @@
 #include "actors/Agent.h"
+#include "actors/Enemy.h"
+#include "actors/Enemy_SuicideBomber.h"
+#include "actors/Enemy_Target.h"
+#include "actors/Prisoner.h"
 #include "actors/Projectile.h"
 #include "actors/SkinnedMesh.h"
 #include "actors/explosionBarrel.h"
@@ -20,6 +24,21 @@ void RegisterActorsTypes() {
       .Field("isQuickExp", &explosionBarrel::isQuickExp)
       .Field("explosionFX", &explosionBarrel::explosionFX)
       .Field("explosionRadius", &explosionBarrel::explosionRadius);
+
+  // Enemies and the special actors.
+  Registry::Component<Enemy>("Enemy")
+      .Inherit<Agent>()
+      .Field("WeaponContainer", &Enemy::WeaponContainer)
+      .Field("Patrol", &Enemy::Patrol)
+      .Field("muzzleFlash", &Enemy::muzzleFlash)
+      .Field("escapeT", &Enemy::escapeT)
+      .Field("projectile", &Enemy::projectile)
+      .Field("waypoints", &Enemy::waypoints);
+  Registry::Component<Enemy_Target>("Enemy_Target").Inherit<Enemy>().Field("_target_id", &Enemy_Target::_target_id);
+  Registry::Component<Enemy_SuicideBomber>("Enemy_SuicideBomber")
+      .Inherit<Enemy>()
+      .Field("explosionObject", &Enemy_SuicideBomber::explosionObject);
+  Registry::Component<Prisoner>("Prisoner").Inherit<Agent>();
 }
 
 }  // namespace farshot

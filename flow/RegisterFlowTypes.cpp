@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameManager_Raid.h"
 #include "flow/LevelGround.h"
+#include "flow/Train.h"
 
 namespace farshot {
 
@@ -27,6 +28,9 @@ void RegisterFlowTypes() {
       .Field("slowdownLenght", &GamesManager::slowdownLenght);
   engine::Registry::Component<EnvSpawner>("EnvSpawner");
   engine::Registry::Component<LevelGround>("LevelGround").Field("skyBox", &LevelGround::skyBox);
+
+  // The train of the train mode.
+  engine::Registry::Component<Train>("Train").Field("speed", &Train::speed);
 }
 
 }  // namespace farshot
