@@ -171,7 +171,7 @@ void Bot::Tick() {
 
     case Phase::Idle: {
       if (levelOver_ || player->isDeath) return go(Phase::Done);
-      if (player->isReloading() || player->isRepulsing || player->_headshotRoutineRunning) return;
+      if (player->isReloading() || player->isRepulsing || player->_headshotRoutineRunning || player->isAiming) return;
       target_ = ChooseTarget();
       if (!target_) return;
       aimHead_ = engine::Random::Value() < 0.45f + 0.5f * skill_;
@@ -197,6 +197,11 @@ void Bot::Tick() {
         if (!player->readyForShot()) Release(), go(Phase::AfterShot);
         else go(Phase::Idle), Release();
         return;
+      }
+      if (!player->isAiming && phaseFrames_ > 20) {
+        // The press reached nothing (the touch area was hidden): let go and look again.
+        Release();
+        return go(Phase::Idle);
       }
       // Turn the wanted aim by the angle between where the camera looks and the target: the drag
       // turns sensivity x 0.05 x ratio degrees a pixel (about 0.065 on a 540 x 960 screen, scoped).
@@ -231,6 +236,7 @@ void Bot::Tick() {
       if (levelOver_) return go(Phase::Done);
       if (phaseFrames_ < 20) return;
       if (player->isRepulsing || player->isReloading() || player->_headshotRoutineRunning) return;
+      if (player->isAiming) return;  // the scope drops after the shot; the next press opens it again
       return go(Phase::Idle);
   }
 }
