@@ -143,7 +143,7 @@ class EnemiesTest : public ::testing::Test {
     return o ? o->GetComponent<TestPlayer>() : nullptr;
   }
 
-  struct Spec {
+  struct SpawnDesc {
     std::string prefab = "Prefabs/Enemy";
     Vec3 at{0, 0, 0};
     std::vector<Vec3> route;  // waypoint positions
@@ -154,7 +154,7 @@ class EnemiesTest : public ::testing::Test {
   // A shipped prefab with a route (and an escape point) of its own. The designer fields are set before
   // the character wakes, as the data loader does: it is built under a switched-off holder.
   template <class T = Enemy>
-  T* Spawn(const Spec& s) {
+  T* Spawn(const SpawnDesc& s) {
     GameObject* holder = GameObject::Create("Holder_" + std::to_string(holders_++));
     holder->SetActive(false);
     auto prefab = Resources::Load<Prefab>(s.prefab);
