@@ -323,6 +323,38 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A fresh joint record (a free slot reused, its generation moved on); not yet in the world.
+  uint32_t NewJoint(JointKind kind, uint32_t bodyA, uint32_t bodyB, bool disableCollision) {
+    uint32_t slot;
+    if (!freeJoints.empty()) {
+      slot = freeJoints.back();
+      freeJoints.pop_back();
+    } else {
+      slot = uint32_t(joints.size());
+      joints.emplace_back();
+    }
+    JointRec& j = joints[slot];
+    j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;
+    j.alive = true;
+    j.kind = kind;
+    j.bodyA = bodyA;
+    j.bodyB = bodyB;
+    j.disableCollision = disableCollision;
+    j.inWorld = false;
+    return slot;
+  }
+  // Puts a joint whose constraint is made into the world and drops the pairs it now filters.
+  void LinkNewJoint(uint32_t slot, BodyRec& a, BodyRec* b) {
+    a.joints.push_back(slot);
+    if (b) b->joints.push_back(slot);
+    RelinkJoint(joints[slot]);
+    CleanPairs(a.rb.get());
+    for (uint32_t cs : a.colliders)
+      if (colliders[cs].inWorld) CleanPairs(colliders[cs].object.get());
+    if (b)
+      for (uint32_t cs : b->colliders)
+        if (colliders[cs].inWorld) CleanPairs(colliders[cs].object.get());
+  }
   void RelinkJoint(JointRec& j) {
     if (j.inWorld) {
       world.removeConstraint(j.constraint.get());
@@ -1189,22 +1221,9 @@ JointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& d) {
   Impl::BodyRec* a = w.Get(d.body);
   Impl::BodyRec* b = d.connectedBody ? w.Get(d.connectedBody) : nullptr;
   if (!a || (d.connectedBody && !b) || a == b) return {};
-  uint32_t slot;
-  if (!w.freeJoints.empty()) {
-    slot = w.freeJoints.back();
-    w.freeJoints.pop_back();
-  } else {
-    slot = uint32_t(w.joints.size());
-    w.joints.emplace_back();
-  }
+  const uint32_t slot = w.NewJoint(Impl::JointKind::ConeTwist, d.body.slot, b ? d.connectedBody.slot : kNone,
+                                   !d.enableCollision);
   Impl::JointRec& j = w.joints[slot];
-  j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;
-  j.alive = true;
-  j.kind = Impl::JointKind::ConeTwist;
-  j.bodyA = d.body.slot;
-  j.bodyB = b ? d.connectedBody.slot : kNone;
-  j.disableCollision = !d.enableCollision;
-  j.inWorld = false;
   // Bullet twists about the frame's X axis with a symmetric span; an asymmetric [low, high] range
   // becomes a span of (high - low) / 2 about a frame turned by the middle of the range.
   const float mid = 0.5f * (d.lowTwistLimit + d.highTwistLimit);
@@ -1221,15 +1240,7 @@ JointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& d) {
   // Bullet: swing span 1 turns about the frame's Z axis, swing span 2 about its Y axis (swingAxis).
   cone->setLimit(Radians(d.swing2Limit), Radians(d.swing1Limit), Radians(twistSpan));
   j.constraint = std::move(cone);
-  a->joints.push_back(slot);
-  if (b) b->joints.push_back(slot);
-  w.RelinkJoint(j);
-  w.CleanPairs(a->rb.get());
-  for (uint32_t cs : a->colliders)
-    if (w.colliders[cs].inWorld) w.CleanPairs(w.colliders[cs].object.get());
-  if (b)
-    for (uint32_t cs : b->colliders)
-      if (w.colliders[cs].inWorld) w.CleanPairs(w.colliders[cs].object.get());
+  w.LinkNewJoint(slot, *a, b);
   return JointId{slot, j.generation};
 }
 
@@ -1238,22 +1249,9 @@ JointId PhysicsWorld::CreateHingeJoint(const HingeJointDesc& d) {
   Impl::BodyRec* a = w.Get(d.body);
   Impl::BodyRec* b = d.connectedBody ? w.Get(d.connectedBody) : nullptr;
   if (!a || (d.connectedBody && !b) || a == b) return {};
-  uint32_t slot;
-  if (!w.freeJoints.empty()) {
-    slot = w.freeJoints.back();
-    w.freeJoints.pop_back();
-  } else {
-    slot = uint32_t(w.joints.size());
-    w.joints.emplace_back();
-  }
+  const uint32_t slot = w.NewJoint(Impl::JointKind::Hinge, d.body.slot, b ? d.connectedBody.slot : kNone,
+                                   !d.enableCollision);
   Impl::JointRec& j = w.joints[slot];
-  j.generation = j.generation + 1 == 0 ? 1 : j.generation + 1;
-  j.alive = true;
-  j.kind = Impl::JointKind::Hinge;
-  j.bodyA = d.body.slot;
-  j.bodyB = b ? d.connectedBody.slot : kNone;
-  j.disableCollision = !d.enableCollision;
-  j.inWorld = false;
   // Bullet hinges about the frame's Z axis.
   btMatrix3x3 basis = BasisFromAxes(ToBt(d.axis), btVector3(0, 1, 0));  // columns: axis, y, z
   btMatrix3x3 hingeBasis(basis[0][1], basis[0][2], basis[0][0], basis[1][1], basis[1][2], basis[1][0], basis[2][1],
@@ -1265,15 +1263,7 @@ JointId PhysicsWorld::CreateHingeJoint(const HingeJointDesc& d) {
   auto hinge = std::make_unique<btHingeConstraint>(*a->rb, rbB, j.frameA, j.frameB);
   if (d.useLimits) hinge->setLimit(Radians(d.minAngle), Radians(d.maxAngle));
   j.constraint = std::move(hinge);
-  a->joints.push_back(slot);
-  if (b) b->joints.push_back(slot);
-  w.RelinkJoint(j);
-  w.CleanPairs(a->rb.get());
-  for (uint32_t cs : a->colliders)
-    if (w.colliders[cs].inWorld) w.CleanPairs(w.colliders[cs].object.get());
-  if (b)
-    for (uint32_t cs : b->colliders)
-      if (w.colliders[cs].inWorld) w.CleanPairs(w.colliders[cs].object.get());
+  w.LinkNewJoint(slot, *a, b);
   return JointId{slot, j.generation};
 }
 
