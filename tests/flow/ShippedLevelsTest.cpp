@@ -73,6 +73,15 @@ const std::vector<Spot>& SpotsOf(int layout) {
 
 constexpr engine::Vec3 kPost{0.0f, 10.0f, -30.0f};  // where the marksman stands
 
+// The layout's scenery alone: its actors (the Enemies and Barrels groups, looked at by
+// RaidLayoutsTest) switched off.
+engine::GameObject* SceneryOf(engine::GameObject* layout) {
+  if (!layout) return nullptr;
+  for (const char* group : {"Enemies", "Barrels"})
+    if (engine::Transform* t = layout->transform().Find(group)) t->gameObject().SetActive(false);
+  return layout;
+}
+
 }  // namespace
 
 class ShippedLevelsTest : public FlowTest {
@@ -106,7 +115,7 @@ TEST_F(ShippedLevelsTest, EveryLayoutIsAGroundWithStaticSceneryOnTheGroundAndObs
     engine::Engine::Get().UnloadSceneObjects();
     auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level_" + std::to_string(n));
     ASSERT_NE(prefab, nullptr);
-    engine::GameObject* layout = engine::Prefab::Instantiate(*prefab);
+    engine::GameObject* layout = SceneryOf(engine::Prefab::Instantiate(*prefab));
     ASSERT_NE(layout, nullptr);
     std::vector<LevelGround*> grounds;
     layout->GetComponentsInChildren(grounds);
@@ -151,7 +160,7 @@ TEST_F(ShippedLevelsTest, TheSpotsKeptForActorsAreFreeAndStandOnTheGround) {
     engine::Engine::Get().UnloadSceneObjects();
     auto prefab = engine::Resources::Load<engine::Prefab>("Levels/Level_" + std::to_string(n));
     ASSERT_NE(prefab, nullptr);
-    engine::Prefab::Instantiate(*prefab);
+    SceneryOf(engine::Prefab::Instantiate(*prefab));
     Frames(1);
     for (const Spot& s : SpotsOf(n)) {
       SCOPED_TRACE("Level_" + std::to_string(n) + ": " + s.what);
