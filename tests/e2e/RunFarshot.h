@@ -35,7 +35,8 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 // Runs farshot with the arguments; stdout is captured, stderr is folded into it after "--stderr--".
 inline Result RunGame(const std::string& args) {
   auto errFile = TempDir("err") / "stderr.txt";
-  std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") + Quote(FARSHOT_EXE) + " " + args +
+  // Plain headless runs draw nothing (the tests that want pictures ask for the offscreen driver).
+  std::string cmd = std::string("env -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null ") + Quote(FARSHOT_EXE) + " " + args +
                     " 2>" + Quote(errFile.string());
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
