@@ -4,6 +4,8 @@
 // shipped humanoid figure.
 #include <gtest/gtest.h>
 
+#include "BusRecorder.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +65,7 @@ struct Shooter : Agent {
   }
 };
 
-class ActorsTest : public ::testing::Test {
+class ActorsTest : public ::testing::Test, public BusRecorder {
  protected:
   void SetUp() override {
     Engine::Get().Reset();
@@ -82,12 +84,7 @@ class ActorsTest : public ::testing::Test {
     AnimationSystem::Install();
     Random::Seed(7);
     farshot::EventManager::ClearPublicEvents();
-    farshot::EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
-      raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
-    });
-    Log::SetSink([this](LogLevel l, std::string_view m) {
-      if (l != LogLevel::Info) log.emplace_back(m);
-    });
+    StartRecording();
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
@@ -136,26 +133,8 @@ class ActorsTest : public ::testing::Test {
   }
   static Transform* Bone(Agent* a, const char* name) { return a->transform().FindDeep(name); }
 
-  int Raised(const std::string& line) const {
-    int n = 0;
-    for (auto& r : raised) n += r == line;
-    return n;
-  }
-  int RaisedStartingWith(const std::string& prefix) const {
-    int n = 0;
-    for (auto& r : raised) n += r.rfind(prefix, 0) == 0;
-    return n;
-  }
-  // Live objects with this name.
-  static int CountNamed(const std::string& name) {
-    int n = 0;
-    Engine::Get().ForEachObject([&](GameObject& o) { n += o.name() == name; });
-    return n;
-  }
 
   std::unique_ptr<PhysicsSystem> physics;
-  std::vector<std::string> raised;
-  std::vector<std::string> log;
 };
 
 }  // namespace actors_test

@@ -4,6 +4,8 @@
 // navigation mesh, a player figure to shoot at, and a trace of every bus raise.
 #include <gtest/gtest.h>
 
+#include "BusRecorder.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ struct TestPlayer : Agent {
   }
 };
 
-class EnemiesTest : public ::testing::Test {
+class EnemiesTest : public ::testing::Test, public BusRecorder {
  protected:
   void SetUp() override {
     Engine::Get().Reset();
@@ -92,12 +94,7 @@ class EnemiesTest : public ::testing::Test {
     farshot::Player_Soldier::headerT.reset();
     farshot::Player_Soldier::Pos = Vec3(0);
     EventManager::ClearPublicEvents();
-    EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
-      raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
-    });
-    Log::SetSink([this](LogLevel l, std::string_view m) {
-      if (l != LogLevel::Info) log.emplace_back(m);
-    });
+    StartRecording();
   }
   void TearDown() override {
     EventManager::SetTrace(nullptr);
@@ -197,26 +194,9 @@ class EnemiesTest : public ::testing::Test {
     a->GetDamage(hit);
   }
 
-  int Raised(const std::string& line) const {
-    int n = 0;
-    for (auto& r : raised) n += r == line;
-    return n;
-  }
-  int RaisedStartingWith(const std::string& prefix) const {
-    int n = 0;
-    for (auto& r : raised) n += r.rfind(prefix, 0) == 0;
-    return n;
-  }
-  static int CountNamed(const std::string& name) {
-    int n = 0;
-    Engine::Get().ForEachObject([&](GameObject& o) { n += o.name() == name; });
-    return n;
-  }
   static float SqrDistanceXZ(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
 
   std::unique_ptr<PhysicsSystem> physics;
-  std::vector<std::string> raised;
-  std::vector<std::string> log;
   int holders_ = 0;
 };
 
