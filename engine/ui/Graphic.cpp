@@ -16,18 +16,7 @@ Rect Graphic::rect() const {
   return r;
 }
 
-Rect Graphic::screenRect() const {
-  Rect r;
-  Affine2 m;
-  UILayout::Compute(gameObject(), r, m);
-  Vec2 c[4] = {m.Apply(r.min), m.Apply({r.min.x, r.max.y}), m.Apply(r.max), m.Apply({r.max.x, r.min.y})};
-  Rect b{c[0], c[0]};
-  for (int i = 1; i < 4; ++i) {
-    b.min = glm::min(b.min, c[i]);
-    b.max = glm::max(b.max, c[i]);
-  }
-  return b;
-}
+Rect Graphic::screenRect() const { return UILayout::ScreenBounds(gameObject()); }
 
 Canvas* Graphic::canvas() const {
   Canvas* top = nullptr;

@@ -29,16 +29,7 @@ void RectTransform::GetScreenCorners(Vec2 out[4]) const {
   out[3] = m.Apply({r.max.x, r.min.y});
 }
 
-Rect RectTransform::screenRect() const {
-  Vec2 c[4];
-  GetScreenCorners(c);
-  Rect b{c[0], c[0]};
-  for (int i = 1; i < 4; ++i) {
-    b.min = glm::min(b.min, c[i]);
-    b.max = glm::max(b.max, c[i]);
-  }
-  return b;
-}
+Rect RectTransform::screenRect() const { return UILayout::ScreenBounds(gameObject()); }
 
 Vec2 RectTransform::screenPosition() const { return localToScreen().origin; }
 

@@ -60,6 +60,19 @@ void UILayout::Compute(const GameObject& obj, Rect& rect, Affine2& toScreen) {
   Child(obj, parentRect, parentToScreen, rect, toScreen);
 }
 
+Rect UILayout::ScreenBounds(const GameObject& obj) {
+  Rect r;
+  Affine2 m;
+  Compute(obj, r, m);
+  Vec2 c[4] = {m.Apply(r.min), m.Apply({r.min.x, r.max.y}), m.Apply(r.max), m.Apply({r.max.x, r.min.y})};
+  Rect b{c[0], c[0]};
+  for (int i = 1; i < 4; ++i) {
+    b.min = glm::min(b.min, c[i]);
+    b.max = glm::max(b.max, c[i]);
+  }
+  return b;
+}
+
 bool UILayout::Contains(const Rect& rect, const Affine2& toScreen, Vec2 screen) {
   Affine2 inv;
   if (!toScreen.Invert(inv)) return false;

@@ -17,6 +17,8 @@ class UILayout {
   // The frame a root canvas (or the bare screen) gives its children; false when obj is not a root.
   static bool Root(const GameObject& obj, Rect& rect, Affine2& toScreen);
   static bool Contains(const Rect& rect, const Affine2& toScreen, Vec2 screen);
+  // The axis-aligned screen rectangle around the object's (possibly turned or scaled) rectangle.
+  static Rect ScreenBounds(const GameObject& obj);
 };
 
 }  // namespace engine
