@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/support/GameApp.h"
-#include "app/support/Options.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
 
 int main(int argc, char** argv) {
   farshot::AppOptions options;

@@ -1,16 +1,43 @@
-# farshot_layer(NAME [DEPS ...]): a static library of every .cpp in the calling folder.
-function(farshot_layer name)
+# Every library sees headers only through a view: a folder in the build tree that holds links to the
+# source folders it may include. An include of a folder outside the view does not compile, so the
+# layering of engine/ and game/ is checked by the build itself.
+#
+# farshot_view(NAME FOLDERS...): makes the view NAME linking each source folder (engine, game/core,
+# ...) and sets FARSHOT_VIEW to its path in the caller's scope.
+function(farshot_view name)
+  set(view "${CMAKE_BINARY_DIR}/include_views/${name}")
+  foreach(folder ${ARGN})
+    set(link "${view}/${folder}")
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(FARSHOT_VIEW "${view}" PARENT_SCOPE)
+endfunction()
+
+# farshot_library(NAME DIR VIEW [DEPS ...]): a static library of every .cpp under DIR, publishing
+# the include view VIEW.
+function(farshot_library name dir view)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${view})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${view})
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
+endfunction()
+
+# farshot_layer(NAME [DEPS ...]): an engine layer, every .cpp in the calling folder; it sees engine/ only.
+farshot_view(engine engine)
+set(FARSHOT_ENGINE_VIEW "${FARSHOT_VIEW}")
+function(farshot_layer name)
+  farshot_library(${name} "${CMAKE_CURRENT_SOURCE_DIR}" "${FARSHOT_ENGINE_VIEW}" ${ARGN})
 endfunction()
 
 # farshot_tests(NAME DEPS ...): one GoogleTest executable of every .cpp in the calling folder.
@@ -21,6 +48,7 @@ function(farshot_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} farshot_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE FARSHOT_CONTENT_DIR="${FARSHOT_CONTENT_DIR}"
                                              FARSHOT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -1,0 +1,9 @@
+#pragma once
+// Registers every component and asset type of the game with the engine's registry, lowest folder
+// first. It sits above every game folder, so no folder has to know the ones built on it.
+
+namespace farshot {
+
+void RegisterGameTypes();
+
+}  // namespace farshot

@@ -1,0 +1,17 @@
+#include "game/core/EventManager.h"
+#include "game/core/FloatValue.h"
+#include "game/core/RegisterCoreTypes.h"
+#include "game/core/TarnEngine.h"
+#include "engine/core/Registry.h"
+
+namespace farshot {
+
+void RegisterCoreTypes() {
+  engine::Registry::Component<EventManager>("EventManager");
+  engine::Registry::Asset<FloatValue>("FloatValue").Field("value", &FloatValue::value);
+
+  // ---- shared utilities ----
+  engine::Registry::Component<TarnEngine>("TarnEngine");
+}
+
+}  // namespace farshot

@@ -1,0 +1,36 @@
+#include "game/flow/RegisterFlowTypes.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
+#include "game/flow/EnvSpawner.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManager_Raid.h"
+#include "game/flow/LevelGround.h"
+#include "game/flow/Train.h"
+
+namespace farshot {
+
+void RegisterFlowTypes() {
+  // The level layouts are prefabs built of shapes and static colliders, and the grounds name sky
+  // assets: the engine types they use are known wherever the game's types are (every one of these
+  // registrations may run again harmlessly).
+  engine::RegisterCoreTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+
+  engine::Registry::Component<GameManager>("GameManager");
+  engine::Registry::Component<GameManager_Raid>("GameManager_Raid")
+      .Field("gamerTime", &GamesManager::gamerTime)
+      .Field("playerTime", &GamesManager::playerTime)
+      .Field("basePlayerTime", &GamesManager::basePlayerTime)
+      .Field("slowdownFactor", &GamesManager::slowdownFactor)
+      .Field("slowdownLenght", &GamesManager::slowdownLenght);
+  engine::Registry::Component<EnvSpawner>("EnvSpawner");
+  engine::Registry::Component<LevelGround>("LevelGround").Field("skyBox", &LevelGround::skyBox);
+
+  // The train of the train mode.
+  engine::Registry::Component<Train>("Train").Field("speed", &Train::speed);
+}
+
+}  // namespace farshot

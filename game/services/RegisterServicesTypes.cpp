@@ -1,0 +1,7 @@
+#include "game/services/RegisterServicesTypes.h"
+
+namespace farshot {
+
+void RegisterServicesTypes() {}
+
+}  // namespace farshot

@@ -1,0 +1,7 @@
+#include "game/ui/RegisterUiTypes.h"
+
+namespace farshot {
+
+void RegisterUiTypes() {}
+
+}  // namespace farshot

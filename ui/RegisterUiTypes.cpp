@@ -1,7 +1,0 @@
-#include "core/GameTypes.h"
-
-namespace farshot {
-
-void RegisterUiTypes() {}
-
-}  // namespace farshot
