@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/check-format.sh
 # As many compile jobs as cores, but no more than the memory holds (a sanitizer build needs ~1.5 GB a job).
 jobs=$(nproc)
 mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
