@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/RecordingVibrator.h"
+#include "game/core/Taptic.h"
 #include "tests/game/actors/EnemiesFixture.h"
 
 namespace enemies_test {
@@ -261,6 +263,24 @@ TEST_F(EnemiesTest, EveryHitKillsAndPaysThePurses) {
     EXPECT_EQ(farshot::UpgradeManager::Headshot_Wallet(), c.headshotWallet);
     EXPECT_EQ(Raised("onHitMarker"), 1);
   }
+}
+
+TEST_F(EnemiesTest, AHeadHitGivesOneMediumHapticPulseAndABodyHitNone) {
+  Floor();
+  auto vibrator = std::make_shared<engine::RecordingVibrator>(true, 26);
+  engine::Vibrator::Set(vibrator);
+  farshot::AndroidTaptic::Forget();
+  Enemy* body = Spawn({.at = {0, 0, 0}, .route = {{0, 0, 0}}});
+  Enemy* head = Spawn({.at = {3, 0, 0}, .route = {{3, 0, 0}}});
+  ASSERT_TRUE(body && head);
+  Frames(1);
+  Shoot(body, false);
+  EXPECT_TRUE(vibrator->pulses().empty());
+  Shoot(head, true);
+  using P = engine::RecordingVibrator::Pulse;
+  EXPECT_EQ(vibrator->pulses(), (std::vector<P>{{engine::RecordingVibrator::Kind::OneShot, 40, 120}}));
+  engine::Vibrator::Set(nullptr);
+  farshot::AndroidTaptic::Forget();
 }
 
 TEST_F(EnemiesTest, DeadEnemyAlarmedLaterShowsItsIndicatorButTheOutlineGoesOffAndItNeverFires) {

@@ -5,7 +5,9 @@
 
 #include "ActorsFixture.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/RecordingVibrator.h"
 #include "game/actors/explosionBarrel.h"
+#include "game/core/Taptic.h"
 
 namespace actors_test {
 namespace {
@@ -70,6 +72,22 @@ TEST_F(BarrelTest, AShotBarrelKillsTheCharactersInItsRadiusAndLeavesTheOtherBarr
   ASSERT_NE(other->gameObject().GetComponent<farshot::explosionBarrel>(), nullptr);
   EXPECT_EQ(other->transform().position(), otherAt) << "kinematic: the blast does not move it";
   EXPECT_EQ(Raised("onCameraShake 2"), 1) << "and it was not set off";
+}
+
+TEST_F(BarrelTest, TheBlastGivesOneHeavyHapticPulse) {
+  Ground();
+  auto vibrator = std::make_shared<engine::RecordingVibrator>(true, 26);
+  engine::Vibrator::Set(vibrator);
+  farshot::AndroidTaptic::Forget();
+  farshot::explosionBarrel* barrel = Barrel({0, 0, 0});
+  Frames(1);
+  Shoot(barrel);
+  EXPECT_TRUE(vibrator->pulses().empty()) << "the blast comes at the end of the frame";
+  Frames(1);
+  using P = engine::RecordingVibrator::Pulse;
+  EXPECT_EQ(vibrator->pulses(), (std::vector<P>{{engine::RecordingVibrator::Kind::OneShot, 80, 255}}));
+  engine::Vibrator::Set(nullptr);
+  farshot::AndroidTaptic::Forget();
 }
 
 TEST_F(BarrelTest, TheBlastThrowsLooseBodiesInItsRadiusOnly) {
