@@ -37,6 +37,7 @@ GameApp::GameApp(AppOptions options) : o_(std::move(options)) {}
 GameApp::~GameApp() {
   bot_.reset();
   engine::Engine::Get().Quit();
+  ads_.Uninstall();
   engine::Engine::Get().Reset();  // forgets the systems before they go
   layers_.reset();
   EventManager::SetTrace(nullptr);
@@ -129,6 +130,14 @@ bool GameApp::Init(std::string& error) {
 
   std::filesystem::path data = o_.dataDir.empty() ? engine::DataDir::Default() : std::filesystem::path(o_.dataDir);
   engine::Prefs::Open(data);  // a damaged store is kept aside and reported; play goes on from defaults
+  if (!AdsSetup::CheckOverrides(o_.adSettings, error)) {
+    exitCode_ = 2;
+    return false;
+  }
+  if (!ads_.Install(content, o_.adSettings, data, o_.traceEvents, error)) {
+    exitCode_ = 1;
+    return false;
+  }
 
   if (!engine::SceneManager::LoadSceneList(content)) {
     error = "cannot read the scene list in " + content;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Options.h"
 #include "tools/ScriptRunner.h"
 
@@ -32,6 +33,7 @@ class GameApp {
 
   AppOptions o_;
   ScriptRunner script_;
+  AdsSetup ads_;
   bool hasScript_ = false;
   bool ended_ = false;
   int exitCode_ = 0;

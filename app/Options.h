@@ -2,6 +2,7 @@
 // Command-line options of the farshot executable.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace farshot {
 
@@ -16,6 +17,7 @@ struct AppOptions {
   std::string script;
   bool bot = false;
   float botSkill = 1.0f;
+  std::vector<std::string> adSettings;  // simulated advert SDK overrides, "key=value"
   int width = 540;
   int height = 960;
 };
