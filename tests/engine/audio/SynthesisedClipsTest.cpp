@@ -27,6 +27,7 @@ TEST(SynthesisedClipsTest, EveryEffectIsShortAndAudible) {
       {"explosion", 1.2f, 2.5f},     {"coin", 0.2f, 0.6f},              {"timer_tick", 0.02f, 0.1f},
       {"warning_tick", 0.05f, 0.25f}, {"success_sting", 0.6f, 1.5f},    {"failure_sting", 0.8f, 1.6f},
   };
+  test::UseShippedSounds();
   ASSERT_EQ(SynthesisedClips::Names().size(), std::size(expected));
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.name);
@@ -72,6 +73,7 @@ float Brightness(const AudioClip& clip) {
 }
 
 TEST(SynthesisedClipsTest, BrightAndDarkEffectsDiffer) {
+  test::UseShippedSounds();
   float explosion = Brightness(*ClipLibrary::Find("explosion"));
   float coin = Brightness(*ClipLibrary::Find("coin"));
   float tick = Brightness(*ClipLibrary::Find("timer_tick"));
