@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 
 namespace engine::test {
@@ -27,6 +28,7 @@ inline std::shared_ptr<AudioClip> SineClip(float hz, float seconds, float amplit
 
 // The game's own sounds come from the shipped content's recipes.
 inline void UseShippedSounds() {
+  RegisterAudioTypes();
   if (Resources::ContentDir() != FARSHOT_CONTENT_DIR) Resources::SetContentDir(FARSHOT_CONTENT_DIR);
 }
 

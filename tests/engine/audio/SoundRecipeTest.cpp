@@ -11,7 +11,6 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/SynthesisedClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -63,7 +62,7 @@ class SoundRecipeTest : public ::testing::Test {
 TEST_F(SoundRecipeTest, ShippedRecipesMakeTheSamplesTheGameAlwaysHad) {
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(std::string(FARSHOT_CONTENT_DIR) + "/Resources/Sounds"))
-    files.push_back(e.path().stem().string());
+    if (e.path().extension() == ".json") files.push_back(e.path().stem().string());
   EXPECT_EQ(files.size(), std::size(kShipped));
   for (const Shipped& s : kShipped) {
     SCOPED_TRACE(s.name);
@@ -74,9 +73,6 @@ TEST_F(SoundRecipeTest, ShippedRecipesMakeTheSamplesTheGameAlwaysHad) {
     EXPECT_EQ(recipe->clip()->frequency(), 44100);
     EXPECT_EQ(recipe->clip()->samples(), s.samples);
     EXPECT_EQ(Checksum(recipe->clip()->data()), s.checksum);
-    auto code = SynthesisedClips::Make(s.name);
-    ASSERT_NE(code, nullptr);
-    EXPECT_TRUE(std::ranges::equal(recipe->clip()->data(), code->data()));
   }
   EXPECT_TRUE(log.empty()) << log.front();
 }
