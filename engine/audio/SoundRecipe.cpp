@@ -12,6 +12,14 @@ namespace {
 
 constexpr float kMaxLength = 30.0f;  // seconds: sound effects, not music
 
+// A bound as a person writes it: 0, 30, 0.5.
+std::string Num(float v) {
+  std::string s = std::to_string(v);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
 // One number under `key`; absent keys keep `out` unless the key is required.
 bool ReadNumber(const Json& j, std::string_view key, float& out, LoadContext& c, bool required, float min,
                 bool minIncluded, float max = INFINITY) {
@@ -26,9 +34,9 @@ bool ReadNumber(const Json& j, std::string_view key, float& out, LoadContext& c,
   double v = it->get<double>();
   bool low = minIncluded ? v >= min : v > min;
   if (!std::isfinite(v) || !low || v > max) {
-    std::string range = (minIncluded ? "at least " : "above ") + std::to_string(min);
-    if (std::isfinite(max)) range += " and at most " + std::to_string(max);
-    c.Error("a number " + range + " (not " + it->dump() + ")");
+    std::string range = std::isfinite(min) ? (minIncluded ? " of at least " : " above ") + Num(min) : "";
+    if (std::isfinite(max)) range += (range.empty() ? " of at most " : " and at most ") + Num(max);
+    c.Error("a number" + range + " (not " + it->dump() + ")");
     return false;
   }
   out = it->get<float>();
