@@ -52,8 +52,7 @@ bool ReadText(const Json& j, std::string_view key, std::string& out, LoadContext
   return true;
 }
 
-bool OnlyKeys(const Json& j, std::initializer_list<std::string_view> keys, const std::string& what,
-              LoadContext& c) {
+bool OnlyKeys(const Json& j, std::initializer_list<std::string_view> keys, const std::string& what, LoadContext& c) {
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
@@ -88,7 +87,8 @@ bool ReadStep(const Json& j, SoundRecipe::Step& step, LoadContext& c) {
     ok = ReadNumber(j, "lowpassHz", step.lowpassHz, c, false, 0, true) && ok;
     ok = ReadNumber(j, "highpassHz", step.highpassHz, c, false, 0, true) && ok;
     return OnlyKeys(j, {"kind", "note", "start", "duration", "gain", "attack", "decay", "lowpassHz", "highpassHz"},
-                    "a noise step", c) && ok;
+                    "a noise step", c) &&
+           ok;
   }
   // A glide is exponential: both ends must be above zero.
   ok = ReadNumber(j, "fromHz", step.fromHz, c, true, 0, false) && ok;
@@ -109,7 +109,8 @@ bool ReadStep(const Json& j, SoundRecipe::Step& step, LoadContext& c) {
     }
   }
   return OnlyKeys(j, {"kind", "note", "start", "duration", "gain", "attack", "decay", "fromHz", "toHz", "wave"},
-                  "a tone step", c) && ok;
+                  "a tone step", c) &&
+         ok;
 }
 
 }  // namespace

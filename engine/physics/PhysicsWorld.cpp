@@ -1,15 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #ifdef BT_USE_DOUBLE_PRECISION
 #error "The engine links the float build of Bullet; BT_USE_DOUBLE_PRECISION must not be defined."
@@ -1221,8 +1221,8 @@ JointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& d) {
   Impl::BodyRec* a = w.Get(d.body);
   Impl::BodyRec* b = d.connectedBody ? w.Get(d.connectedBody) : nullptr;
   if (!a || (d.connectedBody && !b) || a == b) return {};
-  const uint32_t slot = w.NewJoint(Impl::JointKind::ConeTwist, d.body.slot, b ? d.connectedBody.slot : kNone,
-                                   !d.enableCollision);
+  const uint32_t slot =
+      w.NewJoint(Impl::JointKind::ConeTwist, d.body.slot, b ? d.connectedBody.slot : kNone, !d.enableCollision);
   Impl::JointRec& j = w.joints[slot];
   // Bullet twists about the frame's X axis with a symmetric span; an asymmetric [low, high] range
   // becomes a span of (high - low) / 2 about a frame turned by the middle of the range.
@@ -1249,8 +1249,8 @@ JointId PhysicsWorld::CreateHingeJoint(const HingeJointDesc& d) {
   Impl::BodyRec* a = w.Get(d.body);
   Impl::BodyRec* b = d.connectedBody ? w.Get(d.connectedBody) : nullptr;
   if (!a || (d.connectedBody && !b) || a == b) return {};
-  const uint32_t slot = w.NewJoint(Impl::JointKind::Hinge, d.body.slot, b ? d.connectedBody.slot : kNone,
-                                   !d.enableCollision);
+  const uint32_t slot =
+      w.NewJoint(Impl::JointKind::Hinge, d.body.slot, b ? d.connectedBody.slot : kNone, !d.enableCollision);
   Impl::JointRec& j = w.joints[slot];
   // Bullet hinges about the frame's Z axis.
   btMatrix3x3 basis = BasisFromAxes(ToBt(d.axis), btVector3(0, 1, 0));  // columns: axis, y, z

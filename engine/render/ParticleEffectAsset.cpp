@@ -43,7 +43,8 @@ bool ReadSpan(const Json& j, Vec2& out, LoadContext& c, float lo) {
 std::string KnownEffects() {
   std::set<std::string> names;
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::path(Resources::ContentDir()) / "Resources" / ParticleEffectAsset::kFolder;
+  std::filesystem::path dir =
+      std::filesystem::path(Resources::ContentDir()) / "Resources" / ParticleEffectAsset::kFolder;
   for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
        it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".json")
@@ -62,26 +63,42 @@ bool ReadLayer(const Json& j, ParticleLayerDesc& d, LoadContext& c) {
     const Json& v = it.value();
     LoadContext::Scope s(c, k);
     bool good = true;
-    if (k == "note") good = v.is_string() || (c.Error("a text string"), false);
+    if (k == "note")
+      good = v.is_string() || (c.Error("a text string"), false);
     else if (k == "burst") {
       good = (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 100000) ||
              (c.Error("a whole number from 0 to 100000"), false);
       if (good) d.burst = v.get<int>();
-    } else if (k == "rate") good = ReadIn(v, d.rate, c, 0, kInf);
-    else if (k == "duration") good = ReadIn(v, d.duration, c, 0, 3600);
-    else if (k == "lifetime") good = ReadSpan(v, d.lifetime, c, 0);
-    else if (k == "speed") good = ReadSpan(v, d.speed, c, 0);
-    else if (k == "spread") good = ReadIn(v, d.spread, c, 0, 180);
-    else if (k == "spawnRadius") good = ReadIn(v, d.spawnRadius, c, 0, kInf);
-    else if (k == "startSize") good = ReadSpan(v, d.startSize, c, 0);
-    else if (k == "endSize") good = ReadIn(v, d.endSize, c, 0, kInf);
-    else if (k == "startColor") good = FieldTraits<Color>::Read(v, d.startColor, c);
-    else if (k == "endColor") good = FieldTraits<Color>::Read(v, d.endColor, c);
-    else if (k == "gravity") good = ReadIn(v, d.gravity, c, -kInf, kInf);
-    else if (k == "drag") good = ReadIn(v, d.drag, c, 0, kInf);
-    else if (k == "stretch") good = ReadIn(v, d.stretch, c, 0, kInf);
-    else if (k == "additive") good = FieldTraits<bool>::Read(v, d.additive, c);
-    else if (k == "fadeIn") good = ReadIn(v, d.fadeIn, c, 0, 1);
+    } else if (k == "rate")
+      good = ReadIn(v, d.rate, c, 0, kInf);
+    else if (k == "duration")
+      good = ReadIn(v, d.duration, c, 0, 3600);
+    else if (k == "lifetime")
+      good = ReadSpan(v, d.lifetime, c, 0);
+    else if (k == "speed")
+      good = ReadSpan(v, d.speed, c, 0);
+    else if (k == "spread")
+      good = ReadIn(v, d.spread, c, 0, 180);
+    else if (k == "spawnRadius")
+      good = ReadIn(v, d.spawnRadius, c, 0, kInf);
+    else if (k == "startSize")
+      good = ReadSpan(v, d.startSize, c, 0);
+    else if (k == "endSize")
+      good = ReadIn(v, d.endSize, c, 0, kInf);
+    else if (k == "startColor")
+      good = FieldTraits<Color>::Read(v, d.startColor, c);
+    else if (k == "endColor")
+      good = FieldTraits<Color>::Read(v, d.endColor, c);
+    else if (k == "gravity")
+      good = ReadIn(v, d.gravity, c, -kInf, kInf);
+    else if (k == "drag")
+      good = ReadIn(v, d.drag, c, 0, kInf);
+    else if (k == "stretch")
+      good = ReadIn(v, d.stretch, c, 0, kInf);
+    else if (k == "additive")
+      good = FieldTraits<bool>::Read(v, d.additive, c);
+    else if (k == "fadeIn")
+      good = ReadIn(v, d.fadeIn, c, 0, 1);
     else {
       c.Error("a key of a particle layer (there is no \"" + k + "\")");
       good = false;
@@ -101,7 +118,8 @@ bool ParticleEffectAsset::Read(ParticleEffectAsset& a, const Json& j, LoadContex
     const std::string& k = it.key();
     if (k == "type" || k == "layers") continue;
     LoadContext::Scope s(c, k);
-    if (k == "about") ok = FieldTraits<std::string>::Read(it.value(), a.about, c) && ok;
+    if (k == "about")
+      ok = FieldTraits<std::string>::Read(it.value(), a.about, c) && ok;
     else {
       c.Error("a key of a particle effect (there is no \"" + k + "\")");
       ok = false;
@@ -127,8 +145,9 @@ void RegisterParticleEffectAsset() {
   Registry::Asset<ParticleEffectAsset>("ParticleEffectAsset").Custom(&ParticleEffectAsset::Read);
 }
 
-bool FieldTraits<std::shared_ptr<const ParticleEffectAsset>>::Read(
-    const Json& j, std::shared_ptr<const ParticleEffectAsset>& out, LoadContext& c) {
+bool FieldTraits<std::shared_ptr<const ParticleEffectAsset>>::Read(const Json& j,
+                                                                   std::shared_ptr<const ParticleEffectAsset>& out,
+                                                                   LoadContext& c) {
   out.reset();
   if (j.is_null()) return true;
   if (!j.is_string()) return c.Error("the resource path of a particle effect (text) or null"), false;

@@ -35,10 +35,12 @@ struct Expected {
 // Every effect the game names, each short and each audible.
 TEST(ShippedSoundsTest, EveryEffectIsShortAndAudible) {
   const Expected expected[] = {
-      {"sniper_shot", 0.8f, 1.5f},   {"machine_gun_shot", 0.1f, 0.25f}, {"bolt_action", 0.4f, 0.8f},
-      {"magazine_reload", 0.6f, 1.2f}, {"scope_raise", 0.2f, 0.5f},    {"bullet_impact", 0.15f, 0.4f},
-      {"explosion", 1.2f, 2.5f},     {"coin", 0.2f, 0.6f},              {"timer_tick", 0.02f, 0.1f},
-      {"warning_tick", 0.05f, 0.25f}, {"success_sting", 0.6f, 1.5f},    {"failure_sting", 0.8f, 1.6f},
+      {"sniper_shot", 0.8f, 1.5f},   {"machine_gun_shot", 0.1f, 0.25f},
+      {"bolt_action", 0.4f, 0.8f},   {"magazine_reload", 0.6f, 1.2f},
+      {"scope_raise", 0.2f, 0.5f},   {"bullet_impact", 0.15f, 0.4f},
+      {"explosion", 1.2f, 2.5f},     {"coin", 0.2f, 0.6f},
+      {"timer_tick", 0.02f, 0.1f},   {"warning_tick", 0.05f, 0.25f},
+      {"success_sting", 0.6f, 1.5f}, {"failure_sting", 0.8f, 1.6f},
   };
   ASSERT_EQ(ShippedNames().size(), std::size(expected));
   for (const Expected& e : expected) {

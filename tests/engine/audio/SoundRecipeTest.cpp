@@ -1,5 +1,3 @@
-#include "engine/audio/SoundRecipe.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -37,12 +36,12 @@ struct Shipped {
 // What the game's sounds were when they were written in code: every shipped recipe must make exactly
 // these samples.
 constexpr Shipped kShipped[] = {
-    {"sniper_shot", 52920, 0xb56068753d0ae304ull},      {"machine_gun_shot", 8820, 0x6570a54de5f74f0bull},
-    {"bolt_action", 26460, 0xa6342d38032a92feull},      {"magazine_reload", 39690, 0xc93fc33c81f00c13ull},
-    {"scope_raise", 15435, 0x1f48f43c308ee111ull},      {"bullet_impact", 13230, 0xaa2226489457d0bdull},
-    {"explosion", 88200, 0xea0c0fdfc51264fcull},        {"coin", 19845, 0x358be2ae7bc04831ull},
-    {"timer_tick", 2646, 0xbdfdae9ae92f04d3ull},        {"warning_tick", 6615, 0x3eafdf1af6e51e6full},
-    {"success_sting", 44100, 0x6a81f4ecc4ba3e31ull},    {"failure_sting", 57329, 0xb7f1b825e3e82545ull},
+    {"sniper_shot", 52920, 0xb56068753d0ae304ull},   {"machine_gun_shot", 8820, 0x6570a54de5f74f0bull},
+    {"bolt_action", 26460, 0xa6342d38032a92feull},   {"magazine_reload", 39690, 0xc93fc33c81f00c13ull},
+    {"scope_raise", 15435, 0x1f48f43c308ee111ull},   {"bullet_impact", 13230, 0xaa2226489457d0bdull},
+    {"explosion", 88200, 0xea0c0fdfc51264fcull},     {"coin", 19845, 0x358be2ae7bc04831ull},
+    {"timer_tick", 2646, 0xbdfdae9ae92f04d3ull},     {"warning_tick", 6615, 0x3eafdf1af6e51e6full},
+    {"success_sting", 44100, 0x6a81f4ecc4ba3e31ull}, {"failure_sting", 57329, 0xb7f1b825e3e82545ull},
 };
 
 class SoundRecipeTest : public ::testing::Test {
@@ -86,13 +85,17 @@ TEST_F(SoundRecipeTest, FaultyRecipesAreReportedWithFileAndPlaceAndMakeNoClip) {
   const Case cases[] = {
       {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "hiss", "duration": 0.1, "gain": 1}]})",
        "/steps/0/kind"},
-      {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "noise", "gain": 1}]})", "/steps/0: expected a key \"duration\""},
+      {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "noise", "gain": 1}]})",
+       "/steps/0: expected a key \"duration\""},
       {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "noise", "duration": 0.1, "gain": 1},
-          {"kind": "tone", "duration": 0.1, "gain": 1, "fromHz": 0}]})", "/steps/1/fromHz"},
+          {"kind": "tone", "duration": 0.1, "gain": 1, "fromHz": 0}]})",
+       "/steps/1/fromHz"},
       {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "tone", "duration": 0.1, "gain": 1,
-          "fromHz": 200, "wave": "noise"}]})", "/steps/0/wave"},
+          "fromHz": 200, "wave": "noise"}]})",
+       "/steps/0/wave"},
       {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "noise", "duration": 0.1, "gain": 1,
-          "fromHz": 200}]})", "/steps/0/fromHz: expected a key of a noise step"},
+          "fromHz": 200}]})",
+       "/steps/0/fromHz: expected a key of a noise step"},
       {R"({"type": "SoundRecipe", "length": 0.5, "steps": [{"kind": "noise", "duration": -1, "gain": 1}]})",
        "/steps/0/duration"},
       {R"({"type": "SoundRecipe", "length": 3600, "steps": [{"kind": "noise", "duration": 1, "gain": 1}]})", "/length"},

@@ -1,5 +1,3 @@
-#include "engine/render/ParticleEffectAsset.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/ParticleEffectAsset.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/ShippedEffects.h"
 #include "tests/support/AllocationCounter.h"
@@ -131,8 +130,9 @@ TEST_F(ParticleEffectAssetTest, AMissingEffectIsToldOnceAndItsObjectStillEnds) {
     for (int i = 0; i < 3; ++i) {
       LoadContext ctx("Prefabs/Impact.json");
       std::vector<GameObject*> created;
-      Json desc = {{"name", "Impact"},
-                   {"components", Json::array({{{"type", "ParticleEffect"}, {"effect", path}, {"destroyWhenDone", true}}})}};
+      Json desc = {
+          {"name", "Impact"},
+          {"components", Json::array({{{"type", "ParticleEffect"}, {"effect", path}, {"destroyWhenDone", true}}})}};
       GameObject* go = DataLoader::Build(desc, nullptr, ctx, created);
       ASSERT_NE(go, nullptr);
       EXPECT_EQ(go->GetComponent<ParticleEffect>()->effect, nullptr);

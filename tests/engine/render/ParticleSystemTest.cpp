@@ -1,9 +1,8 @@
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/ShippedEffects.h"
 
 namespace engine {

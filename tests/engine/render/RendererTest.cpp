@@ -1,10 +1,9 @@
-#include "engine/render/Renderer.h"
-
 #include <stb_image.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlFixture.h"
+#include "engine/render/Renderer.h"
 #include "tests/engine/render/ShippedEffects.h"
 
 namespace engine::test {
@@ -193,8 +192,7 @@ TEST_F(RendererTest, EveryShippedParticleEffectShowsWhereItPlays) {
     std::vector<uint8_t> with;
     Screenshot::ReadPixels(w_, h_, with);
     std::string error;
-    Screenshot::WritePng(ShotPath("particles_" + name + ".png"), w_, h_, with,
-                         error);
+    Screenshot::WritePng(ShotPath("particles_" + name + ".png"), w_, h_, with, error);
     EXPECT_GT(renderer_->stats().particles, 0) << name;
     // Something changed round the emitter, and nothing far from it.
     Vec3 at = camera_.WorldToScreenPoint(Vec3(0, 1.5f, -2));
@@ -219,7 +217,8 @@ TEST_F(RendererTest, ItemsOutsideTheViewAreCulledButStillCastShadowsIntoIt) {
   renderer_->BeginFrame(w_, h_);
   renderer_->SetCamera(camera_);
   renderer_->SetEnvironment(env_);
-  renderer_->Submit({.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
+  renderer_->Submit(
+      {.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
   // Behind the camera: never seen.
   renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -20)), .mesh = box});
   // A tall wall left of the view, whose shadow falls into it.
@@ -267,10 +266,14 @@ TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
     renderer_->SetCamera(camera_);
     renderer_->SetEnvironment(env_);
     renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(0, 1.5f, 2)), Vec3(3)),
-                       .color = Color(0, 0, 1, 1), .mesh = box, .shading = Shading::Unlit});
+                       .color = Color(0, 0, 1, 1),
+                       .mesh = box,
+                       .shading = Shading::Unlit});
     if (glass)
-      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)), .color = Color(1, 0, 0, 0.5f),
-                         .mesh = box, .shading = Shading::Transparent});
+      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)),
+                         .color = Color(1, 0, 0, 0.5f),
+                         .mesh = box,
+                         .shading = Shading::Transparent});
     renderer_->DrawScene();
     std::vector<uint8_t> px;
     Screenshot::ReadPixels(w_, h_, px);
@@ -290,7 +293,8 @@ TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
   env_.skyTop = env_.skyHorizon = env_.skyBottom = env_.sunColor = Color(0, 0, 0, 1);
   env_.sunDiscSize = 0.05f;
   auto blended = [&](int samples) {
-    renderer_ = std::make_unique<Renderer>(RendererDesc{.maxDrawItems = 8, .shadowMapSize = 256, .msaaSamples = samples});
+    renderer_ =
+        std::make_unique<Renderer>(RendererDesc{.maxDrawItems = 8, .shadowMapSize = 256, .msaaSamples = samples});
     std::string error;
     EXPECT_TRUE(renderer_->Init(error)) << error;
     Vec3 scale;
@@ -298,8 +302,10 @@ TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
     renderer_->BeginFrame(w_, h_);
     renderer_->SetCamera(camera_);
     renderer_->SetEnvironment(env_);
-    Mat4 m = glm::translate(Mat4(1), Vec3(0, 1.5f, 0)) * glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
-    renderer_->Submit({.model = glm::scale(m, scale), .color = Color(1, 0, 0, 1), .mesh = box, .shading = Shading::Unlit});
+    Mat4 m =
+        glm::translate(Mat4(1), Vec3(0, 1.5f, 0)) * glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+    renderer_->Submit(
+        {.model = glm::scale(m, scale), .color = Color(1, 0, 0, 1), .mesh = box, .shading = Shading::Unlit});
     renderer_->DrawScene();
     std::vector<uint8_t> px;
     Screenshot::ReadPixels(w_, h_, px);
