@@ -119,7 +119,7 @@ void BuildDefaultScene() {
   GameObject* smoke = GameObject::Create("Smoke");
   smoke->transform().SetPosition(Vec3(6, 1, 26));
   smoke->transform().SetEulerAngles(Vec3(-90, 0, 0));
-  smoke->AddComponent<ParticleEffect>()->preset = ParticlePreset::Fire;
+  smoke->AddComponent<ParticleEffect>()->effect = Resources::Load<ParticleEffectAsset>("Particles/Fire");
 }
 
 void BM_RenderFrames(benchmark::State& state) {
@@ -139,6 +139,7 @@ void BM_RenderFrames(benchmark::State& state) {
     rsp = own.get();
     if (rsp->drawing()) {
       Engine::Get().AddSystem(rsp);
+      Resources::SetContentDir(FARSHOT_CONTENT_DIR);  // the smoke's effect file
       BuildDefaultScene();
     }
   } else {

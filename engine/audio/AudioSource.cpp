@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
@@ -97,6 +98,7 @@ void AudioSource::Sync() {
 }
 
 void RegisterAudioTypes() {
+  RegisterSoundRecipe();
   Registry::Component<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)

@@ -9,8 +9,8 @@
 namespace engine {
 
 AudioSystem::AudioSystem() {
-  ClipLibrary::BuildSynthesised();
   RegisterAudioTypes();
+  ClipLibrary::Preload();
 }
 
 void AudioSystem::SetPaused(bool paused) { AudioListener::setPaused(paused); }

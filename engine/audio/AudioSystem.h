@@ -14,7 +14,7 @@ class Transform;
 
 class AudioSystem : public EngineSystem {
  public:
-  // Makes the synthesised clips (once per process) and registers the audio component types.
+  // Registers the audio types and makes every sound of the content folder's recipes.
   AudioSystem();
 
   // The transform the listener follows; an empty or destroyed one leaves the listener where it was.

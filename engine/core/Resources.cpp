@@ -36,6 +36,12 @@ void Resources::ClearCache() {
   C().failed.clear();
 }
 
+bool Resources::HasFailed(std::string_view pathView) {
+  std::string_view path = pathView;
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return C().failed.find(path) != C().failed.end();
+}
+
 bool Resources::ReadJson(const std::string& file, Json& out, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -37,6 +37,9 @@ class Resources {
   static std::shared_ptr<Asset> LoadAsset(std::string_view path);
   static void LoadAllAssets(std::string_view folder, std::vector<std::shared_ptr<Asset>>& out);
   static void ClearCache();
+  // True when the asset at path was asked for and could not be loaded (already reported) since the
+  // cache was last cleared: lets a reader that meets the same reference again stay quiet.
+  static bool HasFailed(std::string_view path);
 
   // Reads and parses a JSON file; on failure says why in error ("<file>: <what went wrong>").
   static bool ReadJson(const std::string& file, Json& out, std::string& error);

@@ -15,9 +15,9 @@ void ParticleEffect::Play() {
   ParticleSystem* ps = Particles();
   if (ps) {
     ps->Stop(id_);
-    id_ = ps->Play(preset, transform().position(), transform().forward(), scale);
+    id_ = ps->Play(effect.get(), transform().position(), transform().forward(), scale);
   }
-  endTime_ = Time::time() + ParticlePresets::Get(preset).MaxDuration();
+  endTime_ = Time::time() + (effect ? effect->desc.MaxDuration() : 0.0f);
   playing_ = true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// A particle effect on a game object: one of the built-in presets, emitted from the object's
-// position along its forward axis, sized by scale. The emitter follows the object; particles already
-// out stay where they are in the world. Every preset ends by itself.
+// A particle effect on a game object: an effect file named by its resource path, emitted from the
+// object's position along its forward axis, sized by scale. The emitter follows the object; particles
+// already out stay where they are in the world. The game's effects all end by themselves.
 //
-//   { "type": "ParticleEffect", "preset": "Explosion", "scale": 1.5, "playOnStart": true,
+//   { "type": "ParticleEffect", "effect": "Particles/Explosion", "scale": 1.5, "playOnStart": true,
 //     "destroyWhenDone": true }
 //
 // With destroyWhenDone the object destroys itself once the effect it played has ended (an impact
@@ -11,8 +11,12 @@
 // clears its particles. Runs on scaled game time, so slow motion slows it.
 //
 // Without a render system (logic tests of other layers) nothing is simulated, but the effect still
-// lasts as long as the preset's longest particle could, so ending and self-destruction behave alike.
+// lasts as long as its longest particle could, so ending and self-destruction behave alike. Without an
+// effect (none named, or its file missing or faulty) playing shows nothing and ends at once.
+#include <memory>
+
 #include "engine/core/Component.h"
+#include "engine/render/ParticleEffectAsset.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {
@@ -20,7 +24,7 @@ namespace engine {
 class ParticleEffect : public Component {
  public:
   // ---- designer fields ----
-  ParticlePreset preset = ParticlePreset::Smoke;
+  std::shared_ptr<const ParticleEffectAsset> effect;
   float scale = 1.0f;
   bool playOnStart = true;
   bool destroyWhenDone = false;

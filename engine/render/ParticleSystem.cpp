@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ParticleEffectAsset.h"
+
 namespace engine {
 
 namespace {
@@ -33,8 +35,9 @@ float ParticleSystem::Uniform(float lo, float hi) {
   return lo + (hi - lo) * t;
 }
 
-ParticleEffectId ParticleSystem::Play(ParticlePreset preset, Vec3 position, Vec3 dir, float scale) {
-  return Play(ParticlePresets::Get(preset), position, dir, scale);
+ParticleEffectId ParticleSystem::Play(const ParticleEffectAsset* effect, Vec3 position, Vec3 dir, float scale) {
+  if (!effect || !effect->valid()) return {};
+  return Play(effect->desc, position, dir, scale);
 }
 
 ParticleEffectId ParticleSystem::Play(const ParticleEffectDesc& desc, Vec3 position, Vec3 dir, float scale) {

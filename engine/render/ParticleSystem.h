@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/ParticlePresets.h"
+#include "engine/render/ParticleEffectDesc.h"
 
 namespace engine {
+
+class ParticleEffectAsset;
 
 struct ParticleEffectId {
   uint32_t slot = 0;
@@ -42,8 +44,8 @@ class ParticleSystem {
   // ---- effects ----
   // Starts an effect at a point, emitting along dir (any length; zero means up), sized by scale
   // (sizes, speeds and spread radius; gravity too, so a big effect keeps its shape). Returns no id
-  // when every effect slot is taken.
-  ParticleEffectId Play(ParticlePreset preset, Vec3 position, Vec3 dir = Vec3(0, 1, 0), float scale = 1.0f);
+  // when every effect slot is taken, and for no effect or a faulty one (which plays nothing).
+  ParticleEffectId Play(const ParticleEffectAsset* effect, Vec3 position, Vec3 dir = Vec3(0, 1, 0), float scale = 1.0f);
   ParticleEffectId Play(const ParticleEffectDesc& desc, Vec3 position, Vec3 dir = Vec3(0, 1, 0), float scale = 1.0f);
   bool IsPlaying(ParticleEffectId id) const;
   // Stops emitting; the particles already out live on unless clear is set.

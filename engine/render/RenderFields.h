@@ -1,10 +1,9 @@
 #pragma once
 // How the render layer's own field types are written in data files: enumerations by name.
-//   "mesh": "Capsule"   "shading": "Flat"   "preset": "Explosion"
+//   "mesh": "Capsule"   "shading": "Flat"
 #include <string>
 
 #include "engine/core/FieldTraits.h"
-#include "engine/render/ParticlePresets.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/Renderer.h"
 
@@ -40,17 +39,6 @@ struct FieldTraits<Shading> {
   static bool Read(const Json& j, Shading& out, LoadContext& c) {
     static const char* const names[] = {"Flat", "Smooth", "Unlit", "Transparent"};
     return detail::ReadEnumName(j, out, c, names, "a shading: \"Flat\", \"Smooth\", \"Unlit\" or \"Transparent\"");
-  }
-};
-
-template <>
-struct FieldTraits<ParticlePreset> {
-  static bool Read(const Json& j, ParticlePreset& out, LoadContext& c) {
-    if (j.is_string() && ParticlePresets::FromName(j.get<std::string>(), out)) return true;
-    c.Error(
-        "a particle preset: \"MuzzleFlash\", \"Blood\", \"Sparks\", \"Dust\", \"Smoke\", \"Fire\" or "
-        "\"Explosion\"");
-    return false;
   }
 };
 

@@ -12,6 +12,7 @@
 namespace engine {
 
 void RegisterRenderTypes() {
+  RegisterParticleEffectAsset();
   Registry::Component<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -31,7 +32,7 @@ void RegisterRenderTypes() {
       .Field("shadowStrength", &Light::shadowStrength)
       .Field("shadows", &Light::shadows);
   Registry::Component<ParticleEffect>("ParticleEffect")
-      .Field("preset", &ParticleEffect::preset)
+      .Field("effect", &ParticleEffect::effect)
       .Field("scale", &ParticleEffect::scale)
       .Field("playOnStart", &ParticleEffect::playOnStart)
       .Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);

@@ -173,6 +173,7 @@ TEST_F(LoopbackTest, VoicesAndClipsOutliveTheDevice) {
 
 TEST(AudioVoiceWithoutDevice, EverythingIsQuietlyNothing) {
   AudioDevice::Close();
+  test::UseShippedSounds();
   AudioVoice v;
   v.setClip(ClipLibrary::Find("coin"));
   v.setPitch(0);
@@ -197,6 +198,7 @@ TEST(DefaultDeviceTest, TheNullDriverOpensHeadless) {
   ASSERT_TRUE(AudioDevice::OpenDefault());
   EXPECT_FALSE(AudioDevice::isLoopback());
   EXPECT_GT(AudioDevice::sampleRate(), 0);
+  test::UseShippedSounds();
   AudioVoice v;
   v.setClip(ClipLibrary::Find("timer_tick"));
   v.Play();

@@ -11,6 +11,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 
 namespace engine::test {
 
@@ -22,6 +24,12 @@ inline std::shared_ptr<AudioClip> SineClip(float hz, float seconds, float amplit
   for (size_t i = 0; i < pcm.size(); ++i)
     pcm[i] = static_cast<int16_t>(amplitude * 32767.0f * std::sin(6.2831853f * hz * float(i) / kRate));
   return std::make_shared<AudioClip>("sine", kRate, std::move(pcm));
+}
+
+// The game's own sounds come from the shipped content's recipes.
+inline void UseShippedSounds() {
+  RegisterAudioTypes();
+  if (Resources::ContentDir() != FARSHOT_CONTENT_DIR) Resources::SetContentDir(FARSHOT_CONTENT_DIR);
 }
 
 struct Rendered {
@@ -53,6 +61,7 @@ struct Rendered {
 class LoopbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseShippedSounds();
     AudioListener::setPaused(false);
     AudioListener::SetPose({0, 0, 0}, {1, 0, 0, 0});
     ASSERT_TRUE(AudioDevice::OpenLoopback(kRate)) << "OpenAL Soft's loopback device did not open";

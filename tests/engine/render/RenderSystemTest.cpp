@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/engine/render/ShippedEffects.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ class RenderSystemTest : public ::testing::Test {
     Screen::Reset();
     RenderSettings::Reset();
     RegisterRenderTypes();
+    test::UseShippedEffects();
     Log::SetSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
   }
   void TearDown() override {
@@ -155,7 +157,7 @@ TEST_F(RenderSystemTest, NullModeEndsEffectsAndFailsScreenshotsWithAReason) {
   RenderSystem& rs = MakeSystem(false);
   EXPECT_FALSE(rs.drawing());
   GameObject* fx = MakeObject(R"({"name": "Hit", "components": [
-      {"type": "ParticleEffect", "preset": "Sparks", "destroyWhenDone": true}]})");
+      {"type": "ParticleEffect", "effect": "Particles/Sparks", "destroyWhenDone": true}]})");
   Ref<GameObject> ref(fx);
   Engine::Get().Step(1.0 / 60.0);
   EXPECT_TRUE(fx->GetComponent<ParticleEffect>()->isPlaying());
@@ -173,9 +175,9 @@ TEST_F(RenderSystemTest, NullModeEndsEffectsAndFailsScreenshotsWithAReason) {
 
 TEST_F(RenderSystemTest, EffectsEndWithoutAnyRenderSystemToo) {
   GameObject* fx = MakeObject(R"({"name": "Boom", "components": [
-      {"type": "ParticleEffect", "preset": "Explosion", "destroyWhenDone": true}]})");
+      {"type": "ParticleEffect", "effect": "Particles/Explosion", "destroyWhenDone": true}]})");
   Ref<GameObject> ref(fx);
-  float limit = ParticlePresets::Get(ParticlePreset::Explosion).MaxDuration();
+  float limit = test::ShippedEffect("Explosion")->desc.MaxDuration();
   Engine::Get().StepFrames(static_cast<int>(limit * 60) + 3);
   EXPECT_FALSE(ref.get());
 }
@@ -183,7 +185,7 @@ TEST_F(RenderSystemTest, EffectsEndWithoutAnyRenderSystemToo) {
 TEST_F(RenderSystemTest, SwitchingAnEffectOffClearsItAndKeepsItsObject) {
   RenderSystem& rs = MakeSystem(false);
   GameObject* fx = MakeObject(R"({"name": "Fire", "components": [
-      {"type": "ParticleEffect", "preset": "Fire", "destroyWhenDone": true}]})");
+      {"type": "ParticleEffect", "effect": "Particles/Fire", "destroyWhenDone": true}]})");
   Ref<GameObject> ref(fx);
   Engine::Get().StepFrames(10);
   ASSERT_GT(rs.particles().liveParticles(), 0);
@@ -228,7 +230,7 @@ TEST_F(RenderSystemTest, DesignerFieldsLoadAndBadNamesAreReportedWithTheirPlace)
       {"type": "MeshRenderer", "mesh": "Capsule", "size": [0.5, 1.8, 0.5], "center": [0, 0.9, 0],
        "color": [0.2, 0.3, 0.4], "shading": "Smooth", "castShadows": false},
       {"type": "Light", "intensity": 0.5, "shadows": false},
-      {"type": "ParticleEffect", "preset": "Blood", "scale": 2, "playOnStart": false},
+      {"type": "ParticleEffect", "effect": "Particles/Blood", "scale": 2, "playOnStart": false},
       {"type": "Outline", "width": 2, "throughWalls": true}]})");
   auto* mr = go->GetComponent<MeshRenderer>();
   EXPECT_EQ(mr->mesh, MeshKind::Capsule);
@@ -237,7 +239,8 @@ TEST_F(RenderSystemTest, DesignerFieldsLoadAndBadNamesAreReportedWithTheirPlace)
   EXPECT_EQ(mr->shading, Shading::Smooth);
   EXPECT_FALSE(mr->castShadows);
   EXPECT_FLOAT_EQ(go->GetComponent<Light>()->intensity, 0.5f);
-  EXPECT_EQ(go->GetComponent<ParticleEffect>()->preset, ParticlePreset::Blood);
+  ASSERT_NE(test::ShippedEffect("Blood"), nullptr);
+  EXPECT_EQ(go->GetComponent<ParticleEffect>()->effect.get(), test::ShippedEffect("Blood"));
   EXPECT_FALSE(go->GetComponent<ParticleEffect>()->playOnStart);
   EXPECT_TRUE(go->GetComponent<Outline>()->throughWalls);
 
@@ -245,7 +248,7 @@ TEST_F(RenderSystemTest, DesignerFieldsLoadAndBadNamesAreReportedWithTheirPlace)
   std::vector<GameObject*> created;
   DataLoader::Build(Json::parse(R"({"name": "Bad", "components": [
       {"type": "MeshRenderer", "mesh": "Cone", "shading": 3},
-      {"type": "ParticleEffect", "preset": "Confetti"}]})"),
+      {"type": "ParticleEffect", "effect": "Particles/Confetti"}]})"),
                     nullptr, ctx, created);
   ASSERT_EQ(ctx.errors().size(), 3u);
   EXPECT_NE(ctx.errors()[0].find("bad.json"), std::string::npos) << ctx.errors()[0];
@@ -289,7 +292,7 @@ TEST_F(RenderSystemTest, SteadyFramesDrawWithoutAllocating) {
   BuildBoxScene();
   box_->GetComponent<Outline>()->setEnabled(true);
   GameObject* fire = MakeObject(R"({"name": "Fire", "position": [2, 0, 0], "components": [
-      {"type": "ParticleEffect", "preset": "Fire"}]})");
+      {"type": "ParticleEffect", "effect": "Particles/Fire"}]})");
   (void)fire;
   struct Label : OverlayDrawer {
     std::shared_ptr<Font> font;

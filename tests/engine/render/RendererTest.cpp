@@ -4,6 +4,7 @@
 
 #include "GlFixture.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/ShippedEffects.h"
 
 namespace engine::test {
 namespace {
@@ -171,12 +172,14 @@ TEST_F(RendererTest, CapsuleMeshesAreSharedPerSize) {
   EXPECT_EQ(boxScale, Vec3(2, 3, 4));
 }
 
-TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
+TEST_F(RendererTest, EveryShippedParticleEffectShowsWhereItPlays) {
   env_.fog = false;
-  for (int p = 0; p < kParticlePresetCount; ++p) {
-    auto preset = static_cast<ParticlePreset>(p);
+  auto effects = ShippedEffects();
+  EXPECT_EQ(effects.size(), 7u);
+  for (const auto& effect : effects) {
+    const std::string& name = effect->name;
     ParticleSystem particles;
-    particles.Play(preset, Vec3(0, 1.5f, -2), Vec3(0, 1, 0));
+    particles.Play(effect.get(), Vec3(0, 1.5f, -2), Vec3(0, 1, 0));
     for (int i = 0; i < 2; ++i) particles.Update(1.0f / 60.0f);
     renderer_->BeginFrame(w_, h_);
     renderer_->SetCamera(camera_);
@@ -189,9 +192,8 @@ TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
     std::vector<uint8_t> with;
     Screenshot::ReadPixels(w_, h_, with);
     std::string error;
-    Screenshot::WritePng(ShotPath("particles_" + std::string(ParticlePresets::Name(preset)) + ".png"), w_, h_, with,
-                         error);
-    EXPECT_GT(renderer_->stats().particles, 0) << ParticlePresets::Name(preset);
+    Screenshot::WritePng(ShotPath("particles_" + name + ".png"), w_, h_, with, error);
+    EXPECT_GT(renderer_->stats().particles, 0) << name;
     // Something changed round the emitter, and nothing far from it.
     Vec3 at = camera_.WorldToScreenPoint(Vec3(0, 1.5f, -2));
     int near = 0, far = 0;
@@ -201,8 +203,8 @@ TEST_F(RendererTest, EveryParticlePresetShowsWhereItPlays) {
         bool close = std::abs(x - at.x) < 200 && std::abs(y - at.y) < 300;
         (close ? near : far) += changed;
       }
-    EXPECT_GT(near, 10) << ParticlePresets::Name(preset);
-    EXPECT_EQ(far, 0) << ParticlePresets::Name(preset) << " near " << near;
+    EXPECT_GT(near, 10) << name;
+    EXPECT_EQ(far, 0) << name << " near " << near;
   }
 }
 

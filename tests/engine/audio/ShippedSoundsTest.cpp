@@ -2,16 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/SynthesisedClips.h"
+#include "engine/audio/SoundRecipe.h"
+#include "engine/core/Resources.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 
 namespace engine {
 namespace {
+
+// The names of the shipped recipe files, content/Resources/Sounds/<name>.json.
+std::vector<std::string> ShippedNames() {
+  test::UseShippedSounds();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(FARSHOT_CONTENT_DIR) + "/Resources/Sounds"))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 struct Expected {
   const char* name;
@@ -19,7 +33,7 @@ struct Expected {
 };
 
 // Every effect the game names, each short and each audible.
-TEST(SynthesisedClipsTest, EveryEffectIsShortAndAudible) {
+TEST(ShippedSoundsTest, EveryEffectIsShortAndAudible) {
   const Expected expected[] = {
       {"sniper_shot", 0.8f, 1.5f},   {"machine_gun_shot", 0.1f, 0.25f},
       {"bolt_action", 0.4f, 0.8f},   {"magazine_reload", 0.6f, 1.2f},
@@ -28,7 +42,7 @@ TEST(SynthesisedClipsTest, EveryEffectIsShortAndAudible) {
       {"timer_tick", 0.02f, 0.1f},   {"warning_tick", 0.05f, 0.25f},
       {"success_sting", 0.6f, 1.5f}, {"failure_sting", 0.8f, 1.6f},
   };
-  ASSERT_EQ(SynthesisedClips::Names().size(), std::size(expected));
+  ASSERT_EQ(ShippedNames().size(), std::size(expected));
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.name);
     auto clip = ClipLibrary::Find(e.name);
@@ -48,14 +62,16 @@ TEST(SynthesisedClipsTest, EveryEffectIsShortAndAudible) {
 }
 
 // Two makings of a clip are equal, and no two effects are the same sound.
-TEST(SynthesisedClipsTest, EffectsAreDeterministicAndDistinct) {
+TEST(ShippedSoundsTest, EffectsAreDeterministicAndDistinct) {
   std::set<std::vector<int16_t>> seen;
-  for (std::string_view name : SynthesisedClips::Names()) {
-    auto a = SynthesisedClips::Make(name), b = SynthesisedClips::Make(name);
+  for (const std::string& name : ShippedNames()) {
+    auto recipe = Resources::Load<SoundRecipe>(ClipLibrary::PathOf(name));
+    ASSERT_NE(recipe, nullptr) << name;
+    auto a = recipe->Synthesise(name), b = recipe->Synthesise(name);
     EXPECT_TRUE(std::ranges::equal(a->data(), b->data())) << name;
     EXPECT_TRUE(seen.emplace(a->data().begin(), a->data().end()).second) << name;
   }
-  EXPECT_EQ(SynthesisedClips::Make("Sniper_Shot"), nullptr);
+  EXPECT_EQ(ClipLibrary::Find("Sniper_Shot"), nullptr);
 }
 
 // A rough character check: the explosion is mostly low, the ticks and the coin bright. Brightness is the
@@ -72,7 +88,8 @@ float Brightness(const AudioClip& clip) {
   return float(change / level);
 }
 
-TEST(SynthesisedClipsTest, BrightAndDarkEffectsDiffer) {
+TEST(ShippedSoundsTest, BrightAndDarkEffectsDiffer) {
+  test::UseShippedSounds();
   float explosion = Brightness(*ClipLibrary::Find("explosion"));
   float coin = Brightness(*ClipLibrary::Find("coin"));
   float tick = Brightness(*ClipLibrary::Find("timer_tick"));
@@ -80,10 +97,10 @@ TEST(SynthesisedClipsTest, BrightAndDarkEffectsDiffer) {
   EXPECT_GT(tick, 4 * explosion);
 }
 
-using SynthesisedOnLoopback = test::LoopbackTest;
+using ShippedSoundsOnLoopback = test::LoopbackTest;
 
-TEST_F(SynthesisedOnLoopback, EveryEffectPlaysToItsEnd) {
-  for (std::string_view name : SynthesisedClips::Names()) {
+TEST_F(ShippedSoundsOnLoopback, EveryEffectPlaysToItsEnd) {
+  for (const std::string& name : ShippedNames()) {
     SCOPED_TRACE(name);
     AudioVoice v;
     v.setClip(ClipLibrary::Find(name));

@@ -1,16 +1,12 @@
 #pragma once
 // What one particle effect looks like: up to three layers of CPU-simulated billboards, each with its
 // own burst, emission rate, life, speed, spread, size, colour, gravity, drag and streak length.
-// The built-in presets (muzzle flash, blood, sparks, dust, smoke, fire, explosion) all end by
-// themselves: every layer stops emitting after its duration and every particle dies after its life.
-#include <string_view>
-
+// An effect whose layers all have a finite duration ends by itself: every layer stops emitting after
+// its duration and every particle dies after its life. The game's effects are data files (see
+// ParticleEffectAsset).
 #include "engine/core/Math.h"
 
 namespace engine {
-
-enum class ParticlePreset { MuzzleFlash, Blood, Sparks, Dust, Smoke, Fire, Explosion };
-inline constexpr int kParticlePresetCount = 7;
 
 struct ParticleLayerDesc {
   int burst = 0;               // particles at the start
@@ -37,14 +33,6 @@ struct ParticleEffectDesc {
   int layerCount = 0;
   // Seconds until the last particle can have died: when the effect is over at the latest.
   float MaxDuration() const;
-};
-
-class ParticlePresets {
- public:
-  static const ParticleEffectDesc& Get(ParticlePreset preset);
-  // "MuzzleFlash", "Blood", "Sparks", "Dust", "Smoke", "Fire", "Explosion".
-  static std::string_view Name(ParticlePreset preset);
-  static bool FromName(std::string_view name, ParticlePreset& out);
 };
 
 }  // namespace engine
