@@ -19,38 +19,6 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
                        static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
-bool PhysicsWorld::Impl::MayCollide(const btCollisionObject* o0, const btCollisionObject* o1) const {
-  uint32_t bits0, mask0, bits1, mask1, body0, body1;
-  bool trig0 = false, trig1 = false;
-  Describe(o0, bits0, mask0, body0, trig0);
-  Describe(o1, bits1, mask1, body1, trig1);
-  if (!(mask0 & bits1) || !(mask1 & bits0)) return false;
-  if (body0 == kNone && body1 == kNone) return false;
-  if (body0 == body1) return false;
-  const bool dyn0 = body0 != kNone && !bodies[body0].kinematic;
-  const bool dyn1 = body1 != kNone && !bodies[body1].kinematic;
-  if (!trig0 && !trig1 && !dyn0 && !dyn1) return false;
-  if (body0 != kNone && body1 != kNone && !bodies[body0].rb->checkCollideWith(bodies[body1].rb.get())) return false;
-  return true;
-}
-
-void PhysicsWorld::Impl::Describe(const btCollisionObject* o, uint32_t& bits, uint32_t& mask, uint32_t& body,
-                                  bool& trig) const {
-  if (IsBodyObject(o)) {
-    const BodyRec& b = bodies[uint32_t(o->getUserIndex2())];
-    bits = b.layerBits;
-    mask = b.collideMask;
-    body = uint32_t(o->getUserIndex2());
-    trig = false;
-  } else {
-    const ColliderRec& c = colliders[uint32_t(o->getUserIndex())];
-    bits = 1u << c.layer;
-    mask = layers.CollisionMask(c.layer);
-    body = c.body;
-    trig = c.trigger;
-  }
-}
-
 bool PhysicsWorld::Impl::ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
   auto* w = static_cast<const Impl*>(a->getUserPointer());
   if (!w || w != b->getUserPointer()) return true;

@@ -193,8 +193,38 @@ struct PhysicsWorld::Impl {
   }
 
   // ---- pair filtering and contacts (PhysicsWorldContacts.cpp) --------------------------------
-  bool MayCollide(const btCollisionObject* o0, const btCollisionObject* o1) const;
-  void Describe(const btCollisionObject* o, uint32_t& bits, uint32_t& mask, uint32_t& body, bool& trig) const;
+  // (Defined here: the broadphase asks for every candidate pair, and Describe must inline.)
+  bool MayCollide(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    uint32_t bits0, mask0, bits1, mask1, body0, body1;
+    bool trig0 = false, trig1 = false;
+    Describe(o0, bits0, mask0, body0, trig0);
+    Describe(o1, bits1, mask1, body1, trig1);
+    if (!(mask0 & bits1) || !(mask1 & bits0)) return false;
+    if (body0 == physics_detail::kNone && body1 == physics_detail::kNone) return false;
+    if (body0 == body1) return false;
+    const bool dyn0 = body0 != physics_detail::kNone && !bodies[body0].kinematic;
+    const bool dyn1 = body1 != physics_detail::kNone && !bodies[body1].kinematic;
+    if (!trig0 && !trig1 && !dyn0 && !dyn1) return false;
+    if (body0 != physics_detail::kNone && body1 != physics_detail::kNone &&
+        !bodies[body0].rb->checkCollideWith(bodies[body1].rb.get()))
+      return false;
+    return true;
+  }
+  void Describe(const btCollisionObject* o, uint32_t& bits, uint32_t& mask, uint32_t& body, bool& trig) const {
+    if (IsBodyObject(o)) {
+      const BodyRec& b = bodies[uint32_t(o->getUserIndex2())];
+      bits = b.layerBits;
+      mask = b.collideMask;
+      body = uint32_t(o->getUserIndex2());
+      trig = false;
+    } else {
+      const ColliderRec& c = colliders[uint32_t(o->getUserIndex())];
+      bits = 1u << c.layer;
+      mask = layers.CollisionMask(c.layer);
+      body = c.body;
+      trig = c.trigger;
+    }
+  }
   // Child-level matrix check inside compounds (several colliders of one body may sit on
   // different layers).
   static bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b);

@@ -78,16 +78,22 @@ class SlotPool {
   size_t SlotCount() const { return entries_.size(); }
   int Count() const { return count_; }
 
-  // Calls f(slot, record) for every live slot in slot order.
+  // Calls f(slot, record) for every live slot in slot order. f must not Acquire().
   template <typename F>
   void ForEachLive(F&& f) {
-    for (uint32_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].alive) f(i, entries_[i].value);
+    uint32_t slot = 0;
+    for (Entry& e : entries_) {
+      if (e.alive) f(slot, e.value);
+      ++slot;
+    }
   }
   template <typename F>
   void ForEachLive(F&& f) const {
-    for (uint32_t i = 0; i < entries_.size(); ++i)
-      if (entries_[i].alive) f(i, entries_[i].value);
+    uint32_t slot = 0;
+    for (const Entry& e : entries_) {
+      if (e.alive) f(slot, e.value);
+      ++slot;
+    }
   }
 
  private:
