@@ -54,10 +54,9 @@ EngineLayers::EngineLayers(const EngineLayersDesc& d) {
 
 EngineLayers::~EngineLayers() {
   auto& e = engine::Engine::Get();
-  for (engine::EngineSystem* s : {static_cast<engine::EngineSystem*>(physics_.get()),
-                                  static_cast<engine::EngineSystem*>(ui_.get()),
-                                  static_cast<engine::EngineSystem*>(render_.get()),
-                                  static_cast<engine::EngineSystem*>(audio_.get())})
+  for (engine::EngineSystem* s :
+       {static_cast<engine::EngineSystem*>(physics_.get()), static_cast<engine::EngineSystem*>(ui_.get()),
+        static_cast<engine::EngineSystem*>(render_.get()), static_cast<engine::EngineSystem*>(audio_.get())})
     e.RemoveSystem(s);
   render_->RemoveOverlayDrawer(uiRenderer_.get());
   audio_.reset();

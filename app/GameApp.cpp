@@ -1,16 +1,14 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
-#include "tools/Bot.h"
 #include "app/EngineLayers.h"
-#include "tools/SceneDump.h"
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -18,13 +16,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
+#include "game/core/EventManager.h"
+#include "tools/Bot.h"
+#include "tools/SceneDump.h"
 
 namespace farshot {
 
@@ -72,7 +72,8 @@ void GameApp::RegisterScriptCommands() {
         return EventManager::CheckRaiseByName(c.args[0], payloadOf(c), err) ? std::string() : err;
       },
       [payloadOf](const C& c, std::string& err) { return EventManager::RaiseByName(c.args[0], payloadOf(c), err); });
-  script_.Register("dump", ScriptRunner::Words(1, 1), [](const C& c, std::string& err) { return DumpScene(c.args[0], err); });
+  script_.Register("dump", ScriptRunner::Words(1, 1),
+                   [](const C& c, std::string& err) { return DumpScene(c.args[0], err); });
   script_.Register("quit", ScriptRunner::Words(0, 0), [this](const C&, std::string&) {
     ended_ = true;
     return true;

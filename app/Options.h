@@ -8,10 +8,10 @@ namespace farshot {
 struct AppOptions {
   bool help = false;
   bool headless = false;
-  std::string dataDir;          // empty: the platform's default data folder
-  std::string contentDir;       // empty: the content folder the build was made from
+  std::string dataDir;     // empty: the platform's default data folder
+  std::string contentDir;  // empty: the content folder the build was made from
   uint64_t seed = 1;
-  int frames = -1;              // -1: until quit, the script or the bot ends
+  int frames = -1;  // -1: until quit, the script or the bot ends
   bool traceEvents = false;
   std::string script;
   bool bot = false;

@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "app/EngineLayers.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "game/GameTypes.h"
-#include "app/EngineLayers.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -32,6 +31,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
 
 namespace {
 

@@ -19,12 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/Agent.h"
-#include "game/actors/Enemy.h"
-#include "game/actors/SkinnedMesh.h"
-#include "game/core/EventManager.h"
-#include "game/core/FloatValue.h"
-#include "game/GameTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -47,6 +41,12 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
+#include "game/actors/Agent.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/SkinnedMesh.h"
+#include "game/core/EventManager.h"
+#include "game/core/FloatValue.h"
 #include "game/player/Player_Soldier.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/actors/Agent.h"
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +12,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "game/actors/Agent.h"
+#include "game/core/EventManager.h"
 #include "game/input/CanvasRatio.h"
 #include "game/player/Aim.h"
 #include "game/player/Player_Soldier.h"
@@ -25,10 +25,14 @@ constexpr int kGiveUpFrames = 360;  // six seconds without a lock: shoot anyway 
 
 const char* ModeName(int scene) {
   switch (scene) {
-    case 2: return "raid";
-    case 3: return "train";
-    case 4: return "roof";
-    default: return "none";
+    case 2:
+      return "raid";
+    case 3:
+      return "train";
+    case 4:
+      return "roof";
+    default:
+      return "none";
   }
 }
 
@@ -84,9 +88,8 @@ void Bot::onLevelCompleted(bool won) {
   won_ = won;
   ++finishedLevels_;
   std::printf("bot %s %s kills=%d headshots=%d Level_Wallet=%d Headshot_Wallet=%d seconds=%.1f\n",
-              ModeName(sceneIndex_), won ? "won" : "lost", kills_, headshots_,
-              engine::Prefs::GetInt("Level_Wallet", 0), engine::Prefs::GetInt("Headshot_Wallet", 0),
-              engine::Time::time() - levelStart_);
+              ModeName(sceneIndex_), won ? "won" : "lost", kills_, headshots_, engine::Prefs::GetInt("Level_Wallet", 0),
+              engine::Prefs::GetInt("Headshot_Wallet", 0), engine::Time::time() - levelStart_);
   std::fflush(stdout);
   if (pointerDown_) Release();
   phase_ = Phase::Done;
@@ -194,8 +197,10 @@ void Bot::Tick() {
       if (levelOver_) return go(Phase::Done);
       if (!TargetPoint(p) || !IsTargetable(*target_)) {
         // The enemy died or went away: let go only if a release would not waste a shot.
-        if (!player->readyForShot()) Release(), go(Phase::AfterShot);
-        else go(Phase::Idle), Release();
+        if (!player->readyForShot())
+          Release(), go(Phase::AfterShot);
+        else
+          go(Phase::Idle), Release();
         return;
       }
       if (!player->isAiming && phaseFrames_ > 20) {

@@ -1,7 +1,6 @@
 #include "tools/SceneDump.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"

@@ -33,8 +33,7 @@ struct FieldTraits<HumanBoneNames> {
     for (auto it = j.begin(); it != j.end(); ++it) {
       LoadContext::Scope s(c, it.key());
       auto role = HumanBoneFromName(it.key());
-      if (!role)
-        return c.Error("a human bone role (Hips, Spine, Chest, Neck, Head, LeftUpperArm, ...)"), false;
+      if (!role) return c.Error("a human bone role (Hips, Spine, Chest, Neck, Head, LeftUpperArm, ...)"), false;
       if (!it.value().is_string()) return c.Error("a bone name (text)"), false;
       names[*role] = it.value().get<std::string>();
     }

@@ -14,8 +14,8 @@ constexpr const char* kAxes[3] = {"x", "y", "z"};
 
 // Reads "rotation" or "position": a list of keys [t, x, y, z] with smooth tangents, or an object of per-axis
 // curves (the form for explicit tangents).
-bool ReadVectorCurves(const nlohmann::json& value, const std::string& place,
-                      std::array<AnimationCurve, 3>& out, std::string& error) {
+bool ReadVectorCurves(const nlohmann::json& value, const std::string& place, std::array<AnimationCurve, 3>& out,
+                      std::string& error) {
   std::array<AnimationCurve, 3> curves;
   if (value.is_array()) {
     for (size_t i = 0; i < value.size(); ++i) {
@@ -94,8 +94,8 @@ void AnimationClip::Sample(float stateTime, std::span<TrackPose> out) const {
   for (size_t i = 0; i < n; ++i) {
     const BoneTrack& track = tracks[i];
     if (track.hasRotation) {
-      out[i].rotation = Euler(
-          Vec3(track.rotation[0].Evaluate(t), track.rotation[1].Evaluate(t), track.rotation[2].Evaluate(t)));
+      out[i].rotation =
+          Euler(Vec3(track.rotation[0].Evaluate(t), track.rotation[1].Evaluate(t), track.rotation[2].Evaluate(t)));
     }
     if (track.hasPosition) {
       out[i].position =
@@ -215,8 +215,7 @@ bool AnimationClip::FromJson(const nlohmann::json& value, AnimationClip& out, st
         event.parameter = p->get<std::string>();
       }
       if (!std::isfinite(event.time) || event.time < 0.0f || event.time > clip.length) {
-        error =
-            place + ".time: expected a time within the clip's length " + nlohmann::json(clip.length).dump();
+        error = place + ".time: expected a time within the clip's length " + nlohmann::json(clip.length).dump();
         return false;
       }
       clip.events.push_back(std::move(event));

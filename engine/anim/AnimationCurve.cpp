@@ -24,8 +24,7 @@ AnimationCurve::AnimationCurve(std::span<const Keyframe> keys) {
   for (const Keyframe& k : keys) {
     if (AddKey(k) < 0) {
       // a later key at the same time replaces the earlier one
-      auto it = std::find_if(keys_.begin(), keys_.end(),
-                             [&](const Keyframe& e) { return SameTime(e.time, k.time); });
+      auto it = std::find_if(keys_.begin(), keys_.end(), [&](const Keyframe& e) { return SameTime(e.time, k.time); });
       *it = k;
     }
   }
@@ -42,14 +41,12 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
   if (SameTime(timeStart, timeEnd)) return AnimationCurve({Keyframe{timeStart, valueEnd, 0.0f, 0.0f}});
   const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
-  return AnimationCurve(
-      {Keyframe{timeStart, valueStart, slope, slope}, Keyframe{timeEnd, valueEnd, slope, slope}});
+  return AnimationCurve({Keyframe{timeStart, valueStart, slope, slope}, Keyframe{timeEnd, valueEnd, slope, slope}});
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
   if (SameTime(timeStart, timeEnd)) return AnimationCurve({Keyframe{timeStart, valueEnd, 0.0f, 0.0f}});
-  return AnimationCurve(
-      {Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
+  return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
 }
 
 float AnimationCurve::Evaluate(float time) const {
@@ -60,8 +57,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (time >= last.time) return last.value;
 
   // first key strictly after `time`; it exists and is not the first key (checked above)
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& k1 = *it;
   const Keyframe& k0 = *(it - 1);
   if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
@@ -78,8 +74,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && SameTime(it->time, key.time)) return -1;
   it = keys_.insert(it, key);
   return static_cast<int>(it - keys_.begin());
@@ -94,8 +90,7 @@ void AnimationCurve::MoveKey(int index, Keyframe key) {
   if (index < 0 || index >= length()) return;
   keys_.erase(keys_.begin() + index);
   if (AddKey(key) < 0) {
-    auto it = std::find_if(keys_.begin(), keys_.end(),
-                           [&](const Keyframe& e) { return SameTime(e.time, key.time); });
+    auto it = std::find_if(keys_.begin(), keys_.end(), [&](const Keyframe& e) { return SameTime(e.time, key.time); });
     *it = key;
   }
 }
@@ -143,10 +138,9 @@ bool AnimationCurve::FromJson(const nlohmann::json& value, AnimationCurve& out, 
     prefix = "keys";
   }
   if (!list->is_array()) {
-    error =
-        (prefix.empty() ? std::string() : prefix + ": ") +
-        "expected a curve: a number, a list of [time, value] keys or {\"keys\": [[time, value, inTangent, "
-        "outTangent], ...]}";
+    error = (prefix.empty() ? std::string() : prefix + ": ") +
+            "expected a curve: a number, a list of [time, value] keys or {\"keys\": [[time, value, inTangent, "
+            "outTangent], ...]}";
     return false;
   }
 
@@ -175,8 +169,8 @@ bool AnimationCurve::FromJson(const nlohmann::json& value, AnimationCurve& out, 
       return false;
     }
     if (!curve.keys_.empty() && !(key.time > curve.keys_.back().time)) {
-      error = place + ": expected a time after the previous key's " + Num(curve.keys_.back().time) +
-              ", found " + Num(key.time);
+      error = place + ": expected a time after the previous key's " + Num(curve.keys_.back().time) + ", found " +
+              Num(key.time);
       return false;
     }
     if (k.size() == 2) automatic.push_back(static_cast<int>(curve.keys_.size()));

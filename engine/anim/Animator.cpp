@@ -34,8 +34,8 @@ bool Animator::GetBool(std::string_view parameter) const { return machine_.GetBo
 
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
   if (machine_.Play(stateName, normalizedTime)) return true;
-  Log::Warning("Animator on \"" + gameObject().name() + "\": no state \"" + std::string(stateName) +
-               "\" to play" + (machine_.valid() ? "" : " (it has no controller)"));
+  Log::Warning("Animator on \"" + gameObject().name() + "\": no state \"" + std::string(stateName) + "\" to play" +
+               (machine_.valid() ? "" : " (it has no controller)"));
   return false;
 }
 
@@ -82,8 +82,7 @@ void Animator::Rebind() {
   for (int i = 0; i < kHumanBoneCount; ++i) {
     const HumanBone role = static_cast<HumanBone>(i);
     std::string name = bones[role];
-    if (name.empty())
-      name = controller ? controller->BoneName(role) : std::string(DefaultHumanBoneObjectName(role));
+    if (name.empty()) name = controller ? controller->BoneName(role) : std::string(DefaultHumanBoneObjectName(role));
     human_[static_cast<size_t>(i)] = Ref<Transform>(root.FindDeep(name));
   }
   if (!machine_.valid()) return;
@@ -96,8 +95,8 @@ void Animator::Rebind() {
       Transform* t = root.Find(track.path);
       if (!t && track.path.find('/') == std::string::npos) t = root.FindDeep(track.path);
       if (!t) {
-        Log::Warning("Animator on \"" + gameObject().name() + "\": clip \"" + state.clip->name +
-                     "\" animates \"" + track.path + "\", which is not below it");
+        Log::Warning("Animator on \"" + gameObject().name() + "\": clip \"" + state.clip->name + "\" animates \"" +
+                     track.path + "\", which is not below it");
       }
       map.push_back(t ? AddBone(t) : -1);
     }

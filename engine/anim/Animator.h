@@ -79,8 +79,7 @@ class Animator : public Component {
   void Rebind();
 
   // ---- look-at IK (from OnAnimatorIK) ----
-  void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
-                       float clampWeight = 0.5f);
+  void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float clampWeight = 0.5f);
   void SetLookAtPosition(Vec3 worldPoint);
   const LookAtSettings& lookAt() const { return lookAt_; }
 

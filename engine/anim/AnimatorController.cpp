@@ -28,8 +28,7 @@ std::shared_ptr<const AnimationClip> LoadClipShared(const std::string& file, std
   return clip;
 }
 
-bool ReadStates(const nlohmann::json& list, const std::string& folder, AnimatorController& c,
-                std::string& error) {
+bool ReadStates(const nlohmann::json& list, const std::string& folder, AnimatorController& c, std::string& error) {
   if (!list.is_array() || list.empty()) {
     error = "states: expected a list of {\"name\": text, \"clip\": path}";
     return false;
@@ -120,8 +119,7 @@ bool ReadTransitions(const nlohmann::json& list, AnimatorController& c, std::str
     if (from->get<std::string>() != "*") {
       tr.from = c.FindState(from->get<std::string>());
       if (tr.from < 0) {
-        error =
-            place + ".from: expected a state of this controller, found \"" + from->get<std::string>() + "\"";
+        error = place + ".from: expected a state of this controller, found \"" + from->get<std::string>() + "\"";
         return false;
       }
     }
@@ -169,8 +167,7 @@ bool ReadTransitions(const nlohmann::json& list, AnimatorController& c, std::str
       tr.exitTime = e->get<float>();
     }
     if (tr.conditions.empty() && tr.exitTime < 0.0f) {
-      error =
-          place + ": expected \"when\" conditions or an \"exitTime\" (with neither it would fire at once)";
+      error = place + ": expected \"when\" conditions or an \"exitTime\" (with neither it would fire at once)";
       return false;
     }
     (tr.from == AnimatorTransition::kAnyState ? anyState : fromState).push_back(std::move(tr));
@@ -199,8 +196,8 @@ int AnimatorController::FindParameter(std::string_view parameter) const {
   return -1;
 }
 
-bool AnimatorController::FromJson(const nlohmann::json& value, const std::string& folder,
-                                  AnimatorController& out, std::string& error, std::string_view defaultName) {
+bool AnimatorController::FromJson(const nlohmann::json& value, const std::string& folder, AnimatorController& out,
+                                  std::string& error, std::string_view defaultName) {
   if (!value.is_object()) {
     error = "expected a controller object with \"states\"";
     return false;
@@ -209,9 +206,7 @@ bool AnimatorController::FromJson(const nlohmann::json& value, const std::string
     const std::string& k = f.key();
     if (k != "name" && k != "parameters" && k != "bones" && k != "defaultState" && k != "states" &&
         k != "transitions") {
-      error =
-          k +
-          ": unknown controller field (expected name, parameters, bones, defaultState, states, transitions)";
+      error = k + ": unknown controller field (expected name, parameters, bones, defaultState, states, transitions)";
       return false;
     }
   }
@@ -289,8 +284,7 @@ bool AnimatorController::Load(const std::string& file, AnimatorController& out, 
   return true;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadShared(const std::string& file,
-                                                                         std::string& error) {
+std::shared_ptr<const AnimatorController> AnimatorController::LoadShared(const std::string& file, std::string& error) {
   static std::unordered_map<std::string, std::weak_ptr<const AnimatorController>> cache;
   const std::string key = std::filesystem::path(file).lexically_normal().string();
   if (auto it = cache.find(key); it != cache.end())

@@ -35,8 +35,7 @@ bool AnimatorStateMachine::GetBool(std::string_view parameter) const {
 }
 
 bool AnimatorStateMachine::GetBool(int parameter) const {
-  return parameter >= 0 && static_cast<size_t>(parameter) < bools_.size() &&
-         bools_[static_cast<size_t>(parameter)];
+  return parameter >= 0 && static_cast<size_t>(parameter) < bools_.size() && bools_[static_cast<size_t>(parameter)];
 }
 
 bool AnimatorStateMachine::Play(std::string_view state, float normalizedTime) {

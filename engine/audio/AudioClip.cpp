@@ -38,8 +38,7 @@ unsigned AudioClip::alBuffer() const {
 }
 
 void AudioClip::ReleaseAl() const {
-  if (buffer_ && AudioDevice::isOpen() && bufferGeneration_ == AudioDevice::generation())
-    alDeleteBuffers(1, &buffer_);
+  if (buffer_ && AudioDevice::isOpen() && bufferGeneration_ == AudioDevice::generation()) alDeleteBuffers(1, &buffer_);
   buffer_ = 0;
 }
 

@@ -17,7 +17,7 @@ class AudioClip {
   AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
-  int frequency() const { return sampleRate_; }             // samples per second
+  int frequency() const { return sampleRate_; }  // samples per second
   int samples() const { return static_cast<int>(pcm_.size()); }
   float length() const { return sampleRate_ > 0 ? float(pcm_.size()) / float(sampleRate_) : 0.0f; }  // seconds
   std::span<const int16_t> data() const { return pcm_; }

@@ -70,8 +70,8 @@ bool AudioDevice::OpenLoopback(int sampleRate) {
   Close();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto supported =
+      reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
   auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !supported || !render) return false;
   ALCdevice* device = open(nullptr);
@@ -80,9 +80,15 @@ bool AudioDevice::OpenLoopback(int sampleRate) {
     alcCloseDevice(device);
     return false;
   }
-  const ALCint attrs[] = {ALC_FREQUENCY,        sampleRate,     ALC_FORMAT_CHANNELS_SOFT,
-                          ALC_STEREO_SOFT,      ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                          ALC_HRTF_SOFT,        ALC_FALSE,      0};
+  const ALCint attrs[] = {ALC_FREQUENCY,
+                          sampleRate,
+                          ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_HRTF_SOFT,
+                          ALC_FALSE,
+                          0};
   S().loopback = true;
   S().render = render;
   if (!MakeContext(device, attrs)) {

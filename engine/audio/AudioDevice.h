@@ -26,8 +26,8 @@ class AudioDevice {
 
   static bool isOpen();
   static bool isLoopback();
-  static int sampleRate();          // output frames per second; 0 when closed
-  static const std::string& name(); // the device's name; empty when closed
+  static int sampleRate();           // output frames per second; 0 when closed
+  static const std::string& name();  // the device's name; empty when closed
 
   // Loopback only: mixes the next `frames` frames into out[0 .. 2*frames) (left, right, left, ...).
   // False, and out untouched, on any other device.

@@ -23,8 +23,8 @@ class AudioSource : public Component {
  public:
   // ---- designer fields ----
   std::shared_ptr<const AudioClip> clip;
-  float volume = 1.0f;        // 0..1
-  float pitch = 1.0f;         // playback speed
+  float volume = 1.0f;  // 0..1
+  float pitch = 1.0f;   // playback speed
   bool loop = false;
   bool playOnAwake = false;   // play when the component is switched on (and at creation)
   float spatialBlend = 0.0f;  // 0: heard at the listener; 1: placed at the object

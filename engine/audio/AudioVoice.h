@@ -41,9 +41,9 @@ class AudioVoice {
   bool ignoreListenerPause() const { return ignoreListenerPause_; }
 
   // playing
-  void Play();     // from the start
-  void Stop();     // back to the start
-  void Pause();    // holds its place; UnPause goes on from there
+  void Play();   // from the start
+  void Stop();   // back to the start
+  void Pause();  // holds its place; UnPause goes on from there
   void UnPause();
   // True from Play until the clip ends or Stop or Pause; also while the listener's pause holds it.
   bool isPlaying() const;

@@ -25,7 +25,8 @@ float PoleFor(float hz, int rate) { return 1.0f - std::exp(-kTwoPi * hz / float(
 }  // namespace
 
 SoundSynth::SoundSynth(float seconds, uint32_t seed, int sampleRate)
-    : rate_(sampleRate), state_(seed ? seed : 0x9E3779B9u),
+    : rate_(sampleRate),
+      state_(seed ? seed : 0x9E3779B9u),
       mix_(static_cast<size_t>(std::max(seconds, 0.0f) * float(sampleRate)), 0.0f) {}
 
 float SoundSynth::NextNoise() {
@@ -54,8 +55,7 @@ SoundSynth& SoundSynth::Noise(float start, float duration, float gain, Envelope 
   return *this;
 }
 
-SoundSynth& SoundSynth::Tone(float start, float duration, float f0, float f1, float gain, Envelope env,
-                             Wave wave) {
+SoundSynth& SoundSynth::Tone(float start, float duration, float f0, float f1, float gain, Envelope env, Wave wave) {
   size_t first = static_cast<size_t>(std::max(start, 0.0f) * float(rate_));
   size_t count = static_cast<size_t>(duration * float(rate_));
   double phase = 0;  // in cycles
@@ -66,10 +66,18 @@ SoundSynth& SoundSynth::Tone(float start, float duration, float f0, float f1, fl
     float p = float(phase - std::floor(phase));
     float v = 0;
     switch (wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * p); break;
-      case Wave::Square: v = p < 0.5f ? 0.7f : -0.7f; break;
-      case Wave::Triangle: v = 4.0f * std::abs(p - 0.5f) - 1.0f; break;
-      case Wave::Saw: v = (2.0f * p - 1.0f) * 0.7f; break;
+      case Wave::Sine:
+        v = std::sin(kTwoPi * p);
+        break;
+      case Wave::Square:
+        v = p < 0.5f ? 0.7f : -0.7f;
+        break;
+      case Wave::Triangle:
+        v = 4.0f * std::abs(p - 0.5f) - 1.0f;
+        break;
+      case Wave::Saw:
+        v = (2.0f * p - 1.0f) * 0.7f;
+        break;
     }
     mix_[first + i] += gain * v * EnvelopeAt(env, t, duration);
   }

@@ -24,11 +24,9 @@ class SoundSynth {
   SoundSynth(float seconds, uint32_t seed, int sampleRate = 44100);
 
   // White noise from `start` for `duration` seconds, band-limited by one-pole filters (0 = no filter).
-  SoundSynth& Noise(float start, float duration, float gain, Envelope env, float lowpassHz,
-                    float highpassHz = 0.0f);
+  SoundSynth& Noise(float start, float duration, float gain, Envelope env, float lowpassHz, float highpassHz = 0.0f);
   // A tone whose frequency glides exponentially from f0 to f1 over its duration.
-  SoundSynth& Tone(float start, float duration, float f0, float f1, float gain, Envelope env,
-                   Wave wave = Wave::Sine);
+  SoundSynth& Tone(float start, float duration, float f0, float f1, float gain, Envelope env, Wave wave = Wave::Sine);
 
   // The clip, scaled so that its loudest sample reaches `peak` (0..1) of full scale.
   std::shared_ptr<AudioClip> Finish(std::string name, float peak = 0.9f) const;

@@ -44,30 +44,30 @@ std::shared_ptr<AudioClip> MachineGunShot(std::string name) {
 
 std::shared_ptr<AudioClip> BoltAction(std::string name) {
   SoundSynth s(0.6f, SeedOf(name));
-  MetalClick(s, 0.0f, 1.0f, 2300);                                     // bolt up
-  s.Noise(0.07f, 0.17f, 0.25f, E{0.03f, 0.0f}, 5000, 1200);             // slide back
-  MetalClick(s, 0.24f, 0.7f, 2600);                                    // stop
-  s.Noise(0.3f, 0.12f, 0.22f, E{0.02f, 0.0f}, 5000, 1200);              // slide forward
-  MetalClick(s, 0.44f, 1.0f, 2000);                                    // locked
+  MetalClick(s, 0.0f, 1.0f, 2300);                           // bolt up
+  s.Noise(0.07f, 0.17f, 0.25f, E{0.03f, 0.0f}, 5000, 1200);  // slide back
+  MetalClick(s, 0.24f, 0.7f, 2600);                          // stop
+  s.Noise(0.3f, 0.12f, 0.22f, E{0.02f, 0.0f}, 5000, 1200);   // slide forward
+  MetalClick(s, 0.44f, 1.0f, 2000);                          // locked
   s.Tone(0.44f, 0.1f, 300, 260, 0.3f, E{0.001f, 0.025f});
   return s.Finish(std::move(name), 0.8f);
 }
 
 std::shared_ptr<AudioClip> MagazineReload(std::string name) {
   SoundSynth s(0.9f, SeedOf(name));
-  MetalClick(s, 0.0f, 0.7f, 2900);                                     // release
-  s.Noise(0.05f, 0.25f, 0.2f, E{0.05f, 0.08f}, 3000, 600);              // magazine out
-  s.Noise(0.48f, 0.08f, 0.25f, E{0.03f, 0.0f}, 3000, 600);              // magazine in
-  s.Tone(0.56f, 0.12f, 190, 120, 0.9f, E{0.001f, 0.03f});              // thunk
+  MetalClick(s, 0.0f, 0.7f, 2900);                          // release
+  s.Noise(0.05f, 0.25f, 0.2f, E{0.05f, 0.08f}, 3000, 600);  // magazine out
+  s.Noise(0.48f, 0.08f, 0.25f, E{0.03f, 0.0f}, 3000, 600);  // magazine in
+  s.Tone(0.56f, 0.12f, 190, 120, 0.9f, E{0.001f, 0.03f});   // thunk
   s.Noise(0.56f, 0.05f, 0.6f, E{0.0005f, 0.01f}, 2500);
-  MetalClick(s, 0.74f, 1.0f, 2400);                                    // home
+  MetalClick(s, 0.74f, 1.0f, 2400);  // home
   return s.Finish(std::move(name), 0.8f);
 }
 
 std::shared_ptr<AudioClip> ScopeRaise(std::string name) {
   SoundSynth s(0.35f, SeedOf(name));
-  s.Noise(0.0f, 0.3f, 0.8f, E{0.14f, 0.07f}, 1400, 250);              // cloth whoosh
-  s.Noise(0.27f, 0.02f, 0.35f, E{0.0005f, 0.004f}, 8000, 2500);        // eyepiece tick
+  s.Noise(0.0f, 0.3f, 0.8f, E{0.14f, 0.07f}, 1400, 250);         // cloth whoosh
+  s.Noise(0.27f, 0.02f, 0.35f, E{0.0005f, 0.004f}, 8000, 2500);  // eyepiece tick
   return s.Finish(std::move(name), 0.6f);
 }
 

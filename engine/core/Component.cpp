@@ -16,9 +16,7 @@ bool Component::CompareTag(std::string_view tag) const { return owner_->CompareT
 
 std::string Component::typeName() const { return Registry::TypeName(typeid(*this)); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on || destroyed_) return;

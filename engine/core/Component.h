@@ -69,7 +69,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
-  bool destroyed_ = false;      // OnDestroy ran
+  bool destroyed_ = false;  // OnDestroy ran
 };
 
 }  // namespace engine

@@ -144,7 +144,8 @@ GameObject* BuildInto(const Json& d, Transform* parent, LoadContext& c, std::vec
 
 }  // namespace
 
-GameObject* DataLoader::Build(const Json& desc, Transform* parent, LoadContext& ctx, std::vector<GameObject*>& created) {
+GameObject* DataLoader::Build(const Json& desc, Transform* parent, LoadContext& ctx,
+                              std::vector<GameObject*>& created) {
   return BuildInto(desc, parent, ctx, created);
 }
 

@@ -129,9 +129,10 @@ void Engine::DestroyImmediate(GameObject* obj) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
     if (it != objects_.end()) objects_.erase(it);
   }
-  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                     [&](GameObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); }),
-                      destroyQueue_.end());
+  destroyQueue_.erase(
+      std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                     [&](GameObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); }),
+      destroyQueue_.end());
 }
 
 void Engine::FlushDestroys() {
@@ -241,12 +242,22 @@ void Engine::RunRoutines(bool endOfFrame) {
     bool later = frame > leaf->waitFrame;
     bool ready = false;
     switch (leaf->wait) {
-      case WaitKind::EndOfFrame: ready = endOfFrame; break;
+      case WaitKind::EndOfFrame:
+        ready = endOfFrame;
+        break;
       case WaitKind::None:
-      case WaitKind::Frame: ready = !endOfFrame && later; break;
-      case WaitKind::Seconds: ready = !endOfFrame && later && Time::time() + 1e-5f >= leaf->waitUntil; break;
-      case WaitKind::While: ready = !endOfFrame && later && !(leaf->condition && leaf->condition()); break;
-      case WaitKind::Routine: ready = !endOfFrame && RoutineEnded(leaf->awaited); break;
+      case WaitKind::Frame:
+        ready = !endOfFrame && later;
+        break;
+      case WaitKind::Seconds:
+        ready = !endOfFrame && later && Time::time() + 1e-5f >= leaf->waitUntil;
+        break;
+      case WaitKind::While:
+        ready = !endOfFrame && later && !(leaf->condition && leaf->condition());
+        break;
+      case WaitKind::Routine:
+        ready = !endOfFrame && RoutineEnded(leaf->awaited);
+        break;
     }
     if (ready) Drive(s);
   }

@@ -13,10 +13,10 @@ class GameObject;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void FixedStep(float dt) {}      // simulation, after the FixedUpdate hooks
-  virtual void AfterFixedStep() {}         // deliver what the simulation buffered (contacts)
-  virtual void PollInput() {}              // input and pointer events
-  virtual void Animate() {}                // animators and the IK hooks
+  virtual void FixedStep(float dt) {}  // simulation, after the FixedUpdate hooks
+  virtual void AfterFixedStep() {}     // deliver what the simulation buffered (contacts)
+  virtual void PollInput() {}          // input and pointer events
+  virtual void Animate() {}            // animators and the IK hooks
   virtual void Render() {}
   virtual void EndOfFrame() {}
   virtual void OnSceneLoaded(int buildIndex) {}  // after a scene's objects were created and awoken

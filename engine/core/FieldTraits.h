@@ -156,8 +156,8 @@ struct FieldTraits<Ref<T>> {
           found = obj->GetComponent<T>();
       }
       if (!found) {
-        c.Error("a path to an existing object" + std::string(obj ? " with the referenced component" : "") +
-                " (at " + place + ": \"" + path + "\")");
+        c.Error("a path to an existing object" + std::string(obj ? " with the referenced component" : "") + " (at " +
+                place + ": \"" + path + "\")");
       }
       *target = Ref<T>(found);
     });

@@ -2,11 +2,10 @@
 // What a data-file reader carries while it reads one file: where it is (for error messages) and the
 // object references to resolve once every object of the file exists.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -30,6 +29,7 @@ class LoadContext {
     Scope(LoadContext& c, std::string_view key);
     Scope(LoadContext& c, size_t index);
     ~Scope();
+
    private:
     LoadContext& c_;
     size_t len_;

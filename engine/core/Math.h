@@ -35,17 +35,17 @@ inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
 Vec3 ToEuler(Quat q);
 // Rotation whose +Z looks along forward and whose +Y is as close to up as possible.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
-Quat Slerp(Quat a, Quat b, float t);                   // t clamped to [0, 1]
+Quat Slerp(Quat a, Quat b, float t);  // t clamped to [0, 1]
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
-float Angle(Quat a, Quat b);                           // degrees between two rotations
-float Angle(Vec3 a, Vec3 b);                           // degrees between two directions
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);      // degrees, sign from the axis
+float Angle(Quat a, Quat b);                       // degrees between two rotations
+float Angle(Vec3 a, Vec3 b);                       // degrees between two directions
+float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);  // degrees, sign from the axis
 Vec3 Rotate(Quat q, Vec3 v);
 
 float Clamp(float v, float lo, float hi);
 int Clamp(int v, int lo, int hi);
 float Clamp01(float v);
-float Lerp(float a, float b, float t);                 // t clamped to [0, 1]
+float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float v);
 Vec3 Lerp(Vec3 a, Vec3 b, float t);
@@ -59,9 +59,9 @@ float LerpAngle(float a, float b, float t);
 float WrapAngle(float degrees);
 float Length(Vec3 v);
 float Distance(Vec3 a, Vec3 b);
-Vec3 Normalize(Vec3 v);                                // zero stays zero
+Vec3 Normalize(Vec3 v);  // zero stays zero
 float Dot(Vec3 a, Vec3 b);
-Vec3 Cross(Vec3 a, Vec3 b);                            // Cross(right, up) == forward
+Vec3 Cross(Vec3 a, Vec3 b);  // Cross(right, up) == forward
 bool Approximately(float a, float b, float eps = 1e-5f);
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/core/Registry.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Log.h"

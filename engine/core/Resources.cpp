@@ -113,7 +113,8 @@ void Resources::LoadAllAssets(std::string_view folderView, std::vector<std::shar
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
   std::vector<std::string> paths;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     fs::path rel = fs::relative(it->path(), ResourcesDir());
     rel.replace_extension();

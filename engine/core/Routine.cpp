@@ -31,9 +31,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
   return std::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() {
-  Log::Error("a timed routine ended with an exception");
-}
+void Routine::promise_type::unhandled_exception() { Log::Error("a timed routine ended with an exception"); }
 
 std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> h) {
   detail::RoutineState* parent = h.promise().state;

@@ -25,7 +25,7 @@ class Time {
   // Inside a physics step this is the physics step, as the FixedUpdate hooks expect.
   static float deltaTime() { return s_.inFixedStep ? s_.fixedDeltaTime : s_.deltaTime; }
   static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
-  static float time() { return s_.time; }                     // scaled seconds since start
+  static float time() { return s_.time; }  // scaled seconds since start
   static float unscaledTime() { return s_.unscaledTime; }
   static double realtimeSinceStartup() { return s_.realtime; }
   static float timeScale() { return s_.timeScale; }

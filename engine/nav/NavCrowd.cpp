@@ -47,8 +47,7 @@ NavCrowd::NavCrowd(std::shared_ptr<NavMesh> mesh, const NavCrowdSettings& settin
     : mesh_(std::move(mesh)), crowd_(dtAllocCrowd()), straight_(kMaxStraightCorners) {
   const int maxAgents = std::max(1, settings.maxAgents);
   slots_.resize(static_cast<size_t>(maxAgents));
-  if (!mesh_ || !crowd_ ||
-      !crowd_->init(maxAgents, std::max(0.1f, settings.maxAgentRadius), mesh_->detour())) {
+  if (!mesh_ || !crowd_ || !crowd_->init(maxAgents, std::max(0.1f, settings.maxAgentRadius), mesh_->detour())) {
     crowd_.reset();  // every call below then does nothing
     return;
   }
@@ -128,8 +127,8 @@ bool NavCrowd::Warp(NavAgentId id, Vec3 position) {
   Vec3 onMesh;
   dtPolyRef ref = 0;
   const Vec3 ext = mesh_->searchExtents();
-  if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(&position.x, &ext.x, crowd_->getFilter(0), &ref,
-                                                                &onMesh.x)) ||
+  if (dtStatusFailed(
+          crowd_->getNavMeshQuery()->findNearestPoly(&position.x, &ext.x, crowd_->getFilter(0), &ref, &onMesh.x)) ||
       ref == 0)
     return false;
   // Detour has no teleport: the agent is placed again, which also clears its velocity and path.
@@ -145,8 +144,8 @@ bool NavCrowd::Warp(NavAgentId id, Vec3 position) {
   if (s->hasDestination) {
     dtPolyRef target = 0;
     Vec3 p;
-    if (dtStatusSucceed(crowd_->getNavMeshQuery()->findNearestPoly(&s->destination.x, &ext.x,
-                                                                   crowd_->getFilter(0), &target, &p.x)) &&
+    if (dtStatusSucceed(crowd_->getNavMeshQuery()->findNearestPoly(&s->destination.x, &ext.x, crowd_->getFilter(0),
+                                                                   &target, &p.x)) &&
         target != 0)
       crowd_->requestMoveTarget(s->agent, target, &p.x);
   }
@@ -283,9 +282,9 @@ float NavCrowd::remainingDistance(NavAgentId id) const {
   // The steering corners stop short of the end: straighten the whole corridor.
   int count = 0;
   const float* target = ag.corridor.getTarget();
-  const dtStatus st = crowd_->getNavMeshQuery()->findStraightPath(
-      ag.npos, target, ag.corridor.getPath(), ag.corridor.getPathCount(), &straight_[0].x, nullptr, nullptr, &count,
-      kMaxStraightCorners);
+  const dtStatus st =
+      crowd_->getNavMeshQuery()->findStraightPath(ag.npos, target, ag.corridor.getPath(), ag.corridor.getPathCount(),
+                                                  &straight_[0].x, nullptr, nullptr, &count, kMaxStraightCorners);
   if (dtStatusFailed(st) || count == 0) return near;
   float total = 0;
   for (int i = 1; i < count; ++i) total += glm::length(straight_[i] - straight_[i - 1]);

@@ -30,10 +30,10 @@ struct NavAgentId {
 struct NavAgentParams {
   float radius = 0.5f;
   float height = 2.0f;
-  float speed = 3.5f;              // top speed, m/s
-  float acceleration = 8.0f;       // m/s², also the braking rate
-  float stoppingDistance = 0.0f;   // brakes once the rest of its path is no longer than this
-  bool avoidance = true;           // steer around other agents
+  float speed = 3.5f;             // top speed, m/s
+  float acceleration = 8.0f;      // m/s², also the braking rate
+  float stoppingDistance = 0.0f;  // brakes once the rest of its path is no longer than this
+  bool avoidance = true;          // steer around other agents
 
   bool operator==(const NavAgentParams&) const = default;
 };
@@ -79,7 +79,7 @@ class NavCrowd {
   // reading (a gone id reads as zero / false)
   Vec3 position(NavAgentId id) const;
   Vec3 velocity(NavAgentId id) const;
-  Vec3 destination(NavAgentId id) const;   // the mesh point asked for
+  Vec3 destination(NavAgentId id) const;  // the mesh point asked for
   bool hasDestination(NavAgentId id) const;
   bool isStopped(NavAgentId id) const;
   bool onNavMesh(NavAgentId id) const;
@@ -103,7 +103,9 @@ class NavCrowd {
     bool stopped = false;
     bool braking = false;  // inside the stopping distance
   };
-  struct CrowdDeleter { void operator()(dtCrowd* c) const; };
+  struct CrowdDeleter {
+    void operator()(dtCrowd* c) const;
+  };
 
   const Slot* Find(NavAgentId id) const;
   Slot* Find(NavAgentId id);

@@ -17,9 +17,7 @@ std::array<int, 36> MakeBoxIndices() {
       {{0, 1, 3, 2}, {0, -1, 0}}, {{4, 5, 7, 6}, {0, 1, 0}},  {{0, 2, 6, 4}, {-1, 0, 0}},
       {{1, 3, 7, 5}, {1, 0, 0}},  {{0, 1, 5, 4}, {0, 0, -1}}, {{2, 3, 7, 6}, {0, 0, 1}},
   };
-  auto unit = [](int i) {
-    return Vec3{(i & 1) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f};
-  };
+  auto unit = [](int i) { return Vec3{(i & 1) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f}; };
   std::array<int, 36> out{};
   int n = 0;
   for (const Face& f : faces) {
@@ -38,8 +36,7 @@ const std::array<int, 36> kBoxIndices = MakeBoxIndices();
 
 void NavGeometry::BoxCorners(const NavBox& box, Vec3 (&corners)[8]) {
   for (int i = 0; i < 8; ++i) {
-    const Vec3 local{(i & 1) ? box.halfExtents.x : -box.halfExtents.x,
-                     (i & 4) ? box.halfExtents.y : -box.halfExtents.y,
+    const Vec3 local{(i & 1) ? box.halfExtents.x : -box.halfExtents.x, (i & 4) ? box.halfExtents.y : -box.halfExtents.y,
                      (i & 2) ? box.halfExtents.z : -box.halfExtents.z};
     corners[i] = box.center + box.rotation * local;
   }

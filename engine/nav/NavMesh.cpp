@@ -86,30 +86,27 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, NavPath& path) {
   path.status = NavPathStatus::Invalid;
   unsigned int startRef, endRef;
   Vec3 start, end;
-  if (!FindPoly(from, searchExtents(), startRef, start) || !FindPoly(to, searchExtents(), endRef, end))
-    return false;
+  if (!FindPoly(from, searchExtents(), startRef, start) || !FindPoly(to, searchExtents(), endRef, end)) return false;
 
   int polyCount = 0;
-  const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys_.data(),
-                                       &polyCount, kMaxPolys);
+  const dtStatus st =
+      query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys_.data(), &polyCount, kMaxPolys);
   if (dtStatusFailed(st) || polyCount == 0) return false;
 
   // A partial path ends on the reachable polygon nearest to the goal: aim for the closest point on it.
-  const bool partial = polys_[polyCount - 1] != endRef || dtStatusDetail(st, DT_PARTIAL_RESULT) ||
-                       dtStatusDetail(st, DT_OUT_OF_NODES);
+  const bool partial =
+      polys_[polyCount - 1] != endRef || dtStatusDetail(st, DT_PARTIAL_RESULT) || dtStatusDetail(st, DT_OUT_OF_NODES);
   Vec3 goal = end;
-  if (polys_[polyCount - 1] != endRef)
-    query_->closestPointOnPoly(polys_[polyCount - 1], &end.x, &goal.x, nullptr);
+  if (polys_[polyCount - 1] != endRef) query_->closestPointOnPoly(polys_[polyCount - 1], &end.x, &goal.x, nullptr);
 
   int corners = 0;
-  const dtStatus sst = query_->findStraightPath(&start.x, &goal.x, polys_.data(), polyCount, &path.corners[0].x,
-                                                cornerFlags_.data(), cornerPolys_.data(), &corners,
-                                                NavPath::kMaxCorners);
+  const dtStatus sst =
+      query_->findStraightPath(&start.x, &goal.x, polys_.data(), polyCount, &path.corners[0].x, cornerFlags_.data(),
+                               cornerPolys_.data(), &corners, NavPath::kMaxCorners);
   if (dtStatusFailed(sst) || corners == 0) return false;
   path.cornerCount = corners;
   // Too many corners for the array also means the path stops short of the goal.
-  path.status = partial || dtStatusDetail(sst, DT_BUFFER_TOO_SMALL) ? NavPathStatus::Partial
-                                                                     : NavPathStatus::Complete;
+  path.status = partial || dtStatusDetail(sst, DT_BUFFER_TOO_SMALL) ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
 }
 
@@ -123,8 +120,8 @@ bool NavMesh::Raycast(Vec3 from, Vec3 to, NavHit& hit) {
   float t = 0;
   Vec3 normal{0, 0, 0};
   int polyCount = 0;
-  const dtStatus st = query_->raycast(startRef, &start.x, &end.x, filter_.get(), &t, &normal.x, polys_.data(),
-                                      &polyCount, kMaxPolys);
+  const dtStatus st =
+      query_->raycast(startRef, &start.x, &end.x, filter_.get(), &t, &normal.x, polys_.data(), &polyCount, kMaxPolys);
   if (dtStatusFailed(st)) return false;
 
   const bool blocked = t <= 1.0f;  // FLT_MAX when the ray reached its end

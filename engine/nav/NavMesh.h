@@ -9,8 +9,8 @@
 #include <memory>
 #include <span>
 
-#include "engine/nav/NavBuildSettings.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavBuildSettings.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -86,8 +86,12 @@ class NavMesh {
   bool FindPoly(Vec3 point, Vec3 halfExtents, unsigned int& ref, Vec3& nearest) const;
 
   static constexpr int kMaxPolys = 256;
-  struct MeshDeleter { void operator()(dtNavMesh* m) const; };
-  struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
+  struct MeshDeleter {
+    void operator()(dtNavMesh* m) const;
+  };
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const;
+  };
 
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

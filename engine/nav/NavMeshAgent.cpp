@@ -41,8 +41,8 @@ void NavMeshAgent::Place(NavCrowd& crowd, uint32_t epoch) {
   id_ = crowd.AddAgent(transform().position(), applied_);
   epoch_ = epoch;
   if (!crowd.Contains(id_)) {
-    Log::Warning("NavMeshAgent at " + transform().Path() + ": the crowd is full (" +
-                 std::to_string(crowd.capacity()) + " agents); it stands still");
+    Log::Warning("NavMeshAgent at " + transform().Path() + ": the crowd is full (" + std::to_string(crowd.capacity()) +
+                 " agents); it stands still");
     return;
   }
   crowd.SetStopped(id_, stopped_);

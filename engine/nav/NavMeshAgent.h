@@ -29,7 +29,7 @@ class NavMeshAgent : public Component {
   float stoppingDistance = 0.0f;  // brakes once the rest of the path is no longer than this
   float radius = 0.5f;
   float height = 2.0f;
-  bool updateRotation = true;     // turn the object toward its velocity
+  bool updateRotation = true;  // turn the object toward its velocity
 
   // ---- movement ----
   // False when the agent is switched off or nothing of the mesh is near the target.

@@ -70,9 +70,8 @@ std::string CheckSettings(const NavBuildSettings& s) {
 }
 
 bool Finite(const std::vector<Vec3>& verts) {
-  return std::all_of(verts.begin(), verts.end(), [](const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  });
+  return std::all_of(verts.begin(), verts.end(),
+                     [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); });
 }
 
 // The footprint of a box on the ground plane, as a convex polygon (counter-clockwise in x/z) for
@@ -138,8 +137,8 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavBuildSetti
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
     return Fail("area of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                " cells is too large for cell size " + Num(s.cellSize) + " (at most " +
-                std::to_string(kMaxGridCells) + " cells a side)");
+                " cells is too large for cell size " + Num(s.cellSize) + " (at most " + std::to_string(kMaxGridCells) +
+                " cells a side)");
   cfg.walkableSlopeAngle = s.agentMaxSlope;
   cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
   cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
@@ -160,14 +159,14 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavBuildSetti
     std::vector<unsigned char> areas(static_cast<size_t>(walkableTris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, &wv[0].x, static_cast<int>(wv.size()), wi.data(),
                             walkableTris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, &wv[0].x, static_cast<int>(wv.size()), wi.data(), areas.data(),
-                              walkableTris, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, &wv[0].x, static_cast<int>(wv.size()), wi.data(), areas.data(), walkableTris,
+                              *solid, cfg.walkableClimb))
       return Fail("could not rasterise the walkable triangles", &ctx);
   }
   if (obstacleTris > 0) {
     std::vector<unsigned char> areas(static_cast<size_t>(obstacleTris), RC_NULL_AREA);
-    if (!rcRasterizeTriangles(&ctx, &ov[0].x, static_cast<int>(ov.size()), oi.data(), areas.data(),
-                              obstacleTris, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, &ov[0].x, static_cast<int>(ov.size()), oi.data(), areas.data(), obstacleTris,
+                              *solid, cfg.walkableClimb))
       return Fail("could not rasterise the obstacle triangles", &ctx);
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
@@ -186,8 +185,7 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavBuildSetti
     float ymin, ymax;
     const int n = BoxFootprint(box, poly, ymin, ymax);
     // The rasterised top can stand a cell above the box (span tops round up): reach two cells past it.
-    if (n >= 3)
-      rcMarkConvexPolyArea(&ctx, poly, n, ymin - s.agentMaxClimb, ymax + 2 * cfg.ch, RC_NULL_AREA, *chf);
+    if (n >= 3) rcMarkConvexPolyArea(&ctx, poly, n, ymin - s.agentMaxClimb, ymax + 2 * cfg.ch, RC_NULL_AREA, *chf);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("could not erode the floor", &ctx);
   if (!rcBuildDistanceField(&ctx, *chf)) return Fail("could not build the distance field", &ctx);

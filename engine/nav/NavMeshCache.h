@@ -21,8 +21,7 @@ class NavMeshCache {
   // The cached mesh of `layoutId` built with `settings`, or null.
   std::shared_ptr<NavMesh> Find(std::string_view layoutId, const NavBuildSettings& settings) const;
   // The cached mesh if there is one, otherwise a fresh build (cached when it succeeds).
-  NavBuildResult GetOrBuild(std::string_view layoutId, const NavGeometry& geometry,
-                            const NavBuildSettings& settings);
+  NavBuildResult GetOrBuild(std::string_view layoutId, const NavGeometry& geometry, const NavBuildSettings& settings);
 
   void Remove(std::string_view layoutId);
   void Clear();

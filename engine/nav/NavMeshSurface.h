@@ -31,7 +31,7 @@ class NavMesh;
 class NavMeshSurface : public Component {
  public:
   // ---- designer fields ----
-  std::string layoutId;                     // cache key; empty: built every time, never cached
+  std::string layoutId;                              // cache key; empty: built every time, never cached
   LayerMask walkableLayers = LayerMask::Everything;  // layers whose geometry is floor
   LayerMask obstacleLayers = 0;                      // layers whose geometry blocks (wins over floor)
   float agentRadius = 0.5f;

@@ -1,9 +1,8 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace engine {
 

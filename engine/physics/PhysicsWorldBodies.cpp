@@ -118,8 +118,7 @@ void PhysicsWorld::Impl::RebuildBody(uint32_t slot) {
   b.compound = std::move(compound);
   b.comFrame = principal;
 
-  int flags =
-      rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) {
     rb->setMassProps(0.0f, btVector3(0, 0, 0));
     rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -17,14 +17,14 @@
 // Every shape made here carries userPointer = the world's Impl, so the global compound child
 // filter can find the collision matrix.
 
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SlotPool.h"

@@ -110,9 +110,7 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& movedTo
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
-  return std::unique_ptr<SettingsStore>(new SettingsStore());
-}
+std::unique_ptr<SettingsStore> SettingsStore::InMemory() { return std::unique_ptr<SettingsStore>(new SettingsStore()); }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& dataDir) {
   std::unique_ptr<SettingsStore> store(new SettingsStore());
@@ -142,8 +140,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   std::string freshProblem;
   if (!store->OpenFile(file, freshProblem)) {
     Report(file.string() + " cannot be used (" + problem + "); it was moved to " + movedTo.string() +
-           ", but a new file cannot be made either (" + freshProblem +
-           "); settings are kept in memory for this run");
+           ", but a new file cannot be made either (" + freshProblem + "); settings are kept in memory for this run");
     return store;
   }
   Report(file.string() + " cannot be used (" + problem + "); it was moved to " + movedTo.string() +
@@ -170,8 +167,8 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file, std::string& pro
   if (!QueryTexts(db_, "PRAGMA quick_check", rows, problem)) return fail(problem);
   if (rows.empty() || rows[0] != "ok") return fail("integrity check: " + (rows.empty() ? "" : rows[0]));
   std::vector<std::string> tables;
-  if (!QueryTexts(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-                  tables, problem))
+  if (!QueryTexts(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", tables,
+                  problem))
     return fail(problem);
   bool hasPrefs = false;
   for (const std::string& t : tables) hasPrefs = hasPrefs || t == "prefs";
@@ -182,8 +179,7 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file, std::string& pro
   if (!QueryTexts(db_, "PRAGMA journal_mode = WAL", mode, problem)) return fail(problem);
   if (mode.empty() || mode[0] != "wal") return fail("the write-ahead journal cannot be enabled");
   if (!Exec(db_, "PRAGMA synchronous = FULL", problem)) return fail(problem);
-  if (!hasPrefs &&
-      !Exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", problem))
+  if (!hasPrefs && !Exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", problem))
     return fail(problem);
 
   // Every value is read once, here; a row whose kind and value do not agree is left alone and unread.
@@ -214,8 +210,8 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file, std::string& pro
       "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
   if (sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
-                         nullptr) != SQLITE_OK)
+      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_, nullptr) !=
+          SQLITE_OK)
     return fail(sqlite3_errmsg(db_));
   return true;
 }
@@ -261,9 +257,7 @@ bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key
 
 void SettingsStore::SetInt(std::string_view key, int value) { Set(key, Value(value)); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, Value(std::string(value)));
-}
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }
 
 void SettingsStore::Set(std::string_view key, Value value) {
   auto it = values_.find(key);

@@ -52,11 +52,9 @@ class Tween {
   using OnStep = std::function<void(float timeFraction)>;
 
   // Moves the object's world position from where it is now to `to`.
-  static TweenHandle Move(Ref<Transform> target, Vec3 to, float duration, Ease ease = Ease::Linear,
-                          OnStep onStep = {});
+  static TweenHandle Move(Ref<Transform> target, Vec3 to, float duration, Ease ease = Ease::Linear, OnStep onStep = {});
   // Drives a number from `from` to `to`; onValue gets the eased value each step.
-  static TweenHandle Value(float from, float to, float duration, Ease ease,
-                           std::function<void(float value)> onValue);
+  static TweenHandle Value(float from, float to, float duration, Ease ease, std::function<void(float value)> onValue);
 
   static int runningCount();
   static void KillAll();

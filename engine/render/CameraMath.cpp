@@ -1,7 +1,6 @@
 #include "engine/render/CameraMath.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -41,17 +40,13 @@ Vec3 CameraMath::WorldToViewportPoint(Vec3 world) const {
   return Vec3(nx * 0.5f + 0.5f, ny * 0.5f + 0.5f, v.z);
 }
 
-Vec3 CameraMath::WorldToScreenPoint(Vec3 world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
+Vec3 CameraMath::WorldToScreenPoint(Vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vec3 CameraMath::ViewportToWorldPoint(Vec3 viewport) const {
   return position + rotation * (ViewDirection(Vec2(viewport)) * viewport.z);
 }
 
-Vec3 CameraMath::ScreenToWorldPoint(Vec3 screen) const {
-  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
-}
+Vec3 CameraMath::ScreenToWorldPoint(Vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 Vec3 CameraMath::ViewportToScreenPoint(Vec3 viewport) const {
   return Vec3(pixelRect.x + viewport.x * pixelRect.width, pixelRect.y + viewport.y * pixelRect.height, viewport.z);

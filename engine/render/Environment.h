@@ -15,7 +15,7 @@ struct Environment {
   Vec3 sunDirection = glm::normalize(Vec3(-0.45f, -0.7f, 0.55f));  // the way the light travels
   Color sunColor{1.0f, 0.94f, 0.82f, 1};
   float sunIntensity = 0.95f;
-  float sunDiscSize = 2.0f;  // angular radius of the disc in degrees
+  float sunDiscSize = 2.0f;     // angular radius of the disc in degrees
   float shadowStrength = 0.7f;  // 0 = no shadows, 1 = shadowed parts get only ambient light
   // ---- ambient (hemisphere: sky above, horizon at the sides, ground below) ----
   // (the defaults are AmbientFromSky() of the default gradient)

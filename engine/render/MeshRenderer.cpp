@@ -1,7 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -26,8 +25,6 @@ MeshRenderer::~MeshRenderer() { std::erase(Renderers(), this); }
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return Renderers(); }
 
-Mat4 MeshRenderer::ShapeMatrix() const {
-  return glm::translate(transform().localToWorldMatrix(), center);
-}
+Mat4 MeshRenderer::ShapeMatrix() const { return glm::translate(transform().localToWorldMatrix(), center); }
 
 }  // namespace engine

@@ -38,8 +38,7 @@ bool OverlayBatch::Init(std::string& error) {
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr,
-               GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
   std::vector<uint32_t> idx(static_cast<size_t>(maxQuads_) * 6);
   for (uint32_t q = 0; q < static_cast<uint32_t>(maxQuads_); ++q) {
     uint32_t b = q * 4;
@@ -91,8 +90,7 @@ void OverlayBatch::DrawQuad(const Vec2 c[4], Color color, const Texture* texture
   unsigned tex = texture ? texture->id() : white_->id();
   bool same = !batches_.empty() && batches_.back().texture == tex && batches_.back().clipped == clipped_ &&
               (!clipped_ || (batches_.back().clip.x == clip_.x && batches_.back().clip.y == clip_.y &&
-                             batches_.back().clip.width == clip_.width &&
-                             batches_.back().clip.height == clip_.height));
+                             batches_.back().clip.width == clip_.width && batches_.back().clip.height == clip_.height));
   if (!same) {
     if (static_cast<int>(batches_.size()) >= kMaxBatches) Flush();
     batches_.push_back({tex, quadCount_, 0, clipped_, clip_});

@@ -48,8 +48,8 @@ class OverlayBatch {
   // ---- quads ----
   // corners: lower-left, lower-right, upper-right, upper-left, in pixels. uv: uMin, vMin, uMax, vMax
   // (vMin at the lower edge). No texture draws plain colour.
-  void DrawQuad(const Vec2 corners[4], Color color, const Texture* texture = nullptr,
-                Vec4 uv = Vec4(0, 0, 1, 1), OverlayFill fill = {});
+  void DrawQuad(const Vec2 corners[4], Color color, const Texture* texture = nullptr, Vec4 uv = Vec4(0, 0, 1, 1),
+                OverlayFill fill = {});
   void DrawRect(PixelRect rect, Color color, const Texture* texture = nullptr, Vec4 uv = Vec4(0, 0, 1, 1),
                 OverlayFill fill = {});
   // Rotated by degrees (counter-clockwise) about the pivot, given as a fraction of the rectangle.

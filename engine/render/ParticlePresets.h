@@ -13,20 +13,20 @@ enum class ParticlePreset { MuzzleFlash, Blood, Sparks, Dust, Smoke, Fire, Explo
 inline constexpr int kParticlePresetCount = 7;
 
 struct ParticleLayerDesc {
-  int burst = 0;             // particles at the start
-  float rate = 0;            // particles per second while emitting
-  float duration = 0;        // seconds of emission at `rate`
-  Vec2 lifetime{0.5f, 1.0f};  // seconds, uniform in [x, y]
-  Vec2 speed{1.0f, 2.0f};     // metres per second along the spread cone
-  float spread = 30;          // half-angle in degrees around the effect's direction (180 = all round)
-  float spawnRadius = 0;      // metres around the effect's position
+  int burst = 0;               // particles at the start
+  float rate = 0;              // particles per second while emitting
+  float duration = 0;          // seconds of emission at `rate`
+  Vec2 lifetime{0.5f, 1.0f};   // seconds, uniform in [x, y]
+  Vec2 speed{1.0f, 2.0f};      // metres per second along the spread cone
+  float spread = 30;           // half-angle in degrees around the effect's direction (180 = all round)
+  float spawnRadius = 0;       // metres around the effect's position
   Vec2 startSize{0.1f, 0.2f};  // metres, uniform in [x, y]
   float endSize = 0.5f;        // size at death as a fraction of the start size
   Color startColor{1.0f};
   Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  float gravity = 0;  // metres per second squared downwards (negative rises)
-  float drag = 0;     // fraction of the speed lost per second
-  float stretch = 0;  // streak length in seconds of velocity (0 = round)
+  float gravity = 0;      // metres per second squared downwards (negative rises)
+  float drag = 0;         // fraction of the speed lost per second
+  float stretch = 0;      // streak length in seconds of velocity (0 = round)
   bool additive = false;  // light added on top (fire, flashes, sparks), drawn after the others
   float fadeIn = 0;       // fraction of the life over which the particle fades in (soft smoke)
 };

@@ -44,8 +44,7 @@ class ParticleSystem {
   // (sizes, speeds and spread radius; gravity too, so a big effect keeps its shape). Returns no id
   // when every effect slot is taken.
   ParticleEffectId Play(ParticlePreset preset, Vec3 position, Vec3 dir = Vec3(0, 1, 0), float scale = 1.0f);
-  ParticleEffectId Play(const ParticleEffectDesc& desc, Vec3 position, Vec3 dir = Vec3(0, 1, 0),
-                        float scale = 1.0f);
+  ParticleEffectId Play(const ParticleEffectDesc& desc, Vec3 position, Vec3 dir = Vec3(0, 1, 0), float scale = 1.0f);
   bool IsPlaying(ParticleEffectId id) const;
   // Stops emitting; the particles already out live on unless clear is set.
   void Stop(ParticleEffectId id, bool clear = false);

@@ -39,8 +39,7 @@ template <>
 struct FieldTraits<Shading> {
   static bool Read(const Json& j, Shading& out, LoadContext& c) {
     static const char* const names[] = {"Flat", "Smooth", "Unlit", "Transparent"};
-    return detail::ReadEnumName(j, out, c, names,
-                                "a shading: \"Flat\", \"Smooth\", \"Unlit\" or \"Transparent\"");
+    return detail::ReadEnumName(j, out, c, names, "a shading: \"Flat\", \"Smooth\", \"Unlit\" or \"Transparent\"");
   }
 };
 

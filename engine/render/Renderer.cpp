@@ -216,7 +216,8 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   // The camera's own rectangle of the screen (the whole of it unless its rect says otherwise).
   const PixelRect& r = camera_.pixelRect;
   glViewport(static_cast<GLint>(std::lround(r.x)), static_cast<GLint>(std::lround(r.y)),
-             std::max(1, static_cast<GLsizei>(std::lround(r.width))), std::max(1, static_cast<GLsizei>(std::lround(r.height))));
+             std::max(1, static_cast<GLsizei>(std::lround(r.width))),
+             std::max(1, static_cast<GLsizei>(std::lround(r.height))));
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
@@ -323,10 +324,11 @@ void Renderer::Cull() {
     const GpuMesh* m = mesh(it.mesh);
     Vec3 half = (m->boundsMax() - m->boundsMin()) * 0.5f;
     Vec3 centre = Vec3(it.model * Vec4((m->boundsMax() + m->boundsMin()) * 0.5f, 1.0f));
-    float scale = std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])),
-                            glm::length(Vec3(it.model[2]))});
+    float scale =
+        std::max({glm::length(Vec3(it.model[0])), glm::length(Vec3(it.model[1])), glm::length(Vec3(it.model[2]))});
     float r = glm::length(half) * scale;
-    inView_[i] = static_cast<uint8_t>((SphereInside(cam, centre, r) ? 1 : 0) | (SphereInside(light, centre, r) ? 2 : 0));
+    inView_[i] =
+        static_cast<uint8_t>((SphereInside(cam, centre, r) ? 1 : 0) | (SphereInside(light, centre, r) ? 2 : 0));
     if (!(inView_[i] & 1)) ++stats_.culled;
   }
 }
@@ -455,8 +457,8 @@ void Renderer::OutlinePass() {
     }
     outline_.program.Use();
     ShaderProgram::Set(outline_.viewProj, viewProj_);
-    ShaderProgram::Set(outline_.viewport, Vec2(std::max(camera_.pixelRect.width, 1.0f),
-                                               std::max(camera_.pixelRect.height, 1.0f)));
+    ShaderProgram::Set(outline_.viewport,
+                       Vec2(std::max(camera_.pixelRect.width, 1.0f), std::max(camera_.pixelRect.height, 1.0f)));
     ShaderProgram::Set(outline_.width, std::max(s.width, 0.0f));
     ShaderProgram::Set(outline_.color, s.color);
     for (size_t i = 0; i < items_.size(); ++i) {

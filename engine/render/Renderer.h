@@ -137,7 +137,7 @@ class Renderer {
   std::vector<DrawItem> items_;
   std::vector<OutlineStyle> outlines_;
   std::vector<int> transparentOrder_;
-  std::vector<uint8_t> inView_;    // per item: 1 seen by the camera, 2 inside the shadow box
+  std::vector<uint8_t> inView_;  // per item: 1 seen by the camera, 2 inside the shadow box
   std::vector<float> sortKeys_;
   std::vector<ParticleVertex> particleVerts_;
 
@@ -151,8 +151,7 @@ class Renderer {
   MeshProgram mesh_;
   SimpleProgram depth_, outline_;
   ShaderProgram sky_, particle_;
-  int skyInvViewProj_, skyCamPos_, skyTop_, skyHorizon_, skyBottom_, skyExponent_, skyToSun_, skySunColor_,
-      skySunCos_;
+  int skyInvViewProj_, skyCamPos_, skyTop_, skyHorizon_, skyBottom_, skyExponent_, skyToSun_, skySunColor_, skySunCos_;
   int partViewProj_, partCamPos_, partFogColor_, partFog_;
   unsigned emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;

@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -45,8 +44,8 @@ const Mat4& ShadowMap::Fit(Vec3 centre, float radius, Vec3 dir) {
   c.x = std::floor(c.x / texelWorld_) * texelWorld_;
   c.y = std::floor(c.y / texelWorld_) * texelWorld_;
   // Casters up to three radii towards the sun still throw their shadow into the box.
-  Mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 3.0f * radius,
-                              c.z + radius);
+  Mat4 proj =
+      glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - 3.0f * radius, c.z + radius);
   viewProj_ = proj * view;
   return viewProj_;
 }

@@ -34,8 +34,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string& erro
   if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
   int width = desc.width > 0 ? desc.width : 540;
   int height = desc.height > 0 ? desc.height : 960;
-  w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, flags);
+  w->window_ =
+      SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     error = std::string("cannot open a ") + std::to_string(width) + "x" + std::to_string(height) +
             " window: " + SDL_GetError();

@@ -40,7 +40,7 @@ class Window {
 
   // ---- state ----
   bool minimised() const { return minimised_; }
-  bool headless() const { return headless_; }      // the offscreen driver: nothing on a display
+  bool headless() const { return headless_; }  // the offscreen driver: nothing on a display
   bool closeRequested() const { return closeRequested_; }
   // Let the screen saver and display sleep run (true) or keep the screen on (false).
   void SetScreenSleep(bool allowSleep);

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "game/actors/SkinnedMesh.h"
-#include "game/core/EventManager.h"
-#include "game/core/Tags.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/SkinnedMesh.h"
+#include "game/core/EventManager.h"
+#include "game/core/Tags.h"
 
 namespace farshot {
 

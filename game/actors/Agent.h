@@ -18,12 +18,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/AttackDef.h"
-#include "game/core/FloatValue.h"
-#include "game/core/IDamagable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/core/AttackDef.h"
+#include "game/core/FloatValue.h"
+#include "game/core/IDamagable.h"
 
 namespace engine {
 class Animator;

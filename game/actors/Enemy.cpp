@@ -2,12 +2,6 @@
 
 #include <string>
 
-#include "game/actors/Projectile.h"
-#include "game/core/AnimParameters.h"
-#include "game/core/EventManager.h"
-#include "game/core/PlayerPost.h"
-#include "game/core/Tags.h"
-#include "game/economy/UpgradeManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +12,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Outline.h"
+#include "game/actors/Projectile.h"
+#include "game/core/AnimParameters.h"
+#include "game/core/EventManager.h"
+#include "game/core/PlayerPost.h"
+#include "game/core/Tags.h"
+#include "game/economy/UpgradeManager.h"
 
 namespace farshot {
 

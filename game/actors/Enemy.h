@@ -26,11 +26,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/actors/Agent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/actors/Agent.h"
 
 namespace engine {
 class Collider;

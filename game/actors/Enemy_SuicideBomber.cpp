@@ -1,9 +1,9 @@
 #include "game/actors/Enemy_SuicideBomber.h"
 
-#include "game/core/AnimParameters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/core/AnimParameters.h"
 
 namespace farshot {
 

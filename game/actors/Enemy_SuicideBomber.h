@@ -10,8 +10,8 @@
 // An alarm marks it (indicator, outline) but it never shoots; any hit kills it and counts as a kill.
 #include <memory>
 
-#include "game/actors/Enemy.h"
 #include "engine/core/Prefab.h"
+#include "game/actors/Enemy.h"
 
 namespace farshot {
 

@@ -1,10 +1,10 @@
 #include "game/actors/Enemy_Target.h"
 
-#include "game/core/AnimParameters.h"
-#include "game/core/EventManager.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Prefs.h"
+#include "game/core/AnimParameters.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

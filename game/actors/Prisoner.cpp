@@ -1,13 +1,13 @@
 #include "game/actors/Prisoner.h"
 
-#include "game/core/AnimParameters.h"
-#include "game/core/EventManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Outline.h"
+#include "game/core/AnimParameters.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

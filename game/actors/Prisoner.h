@@ -6,8 +6,8 @@
 //
 //   { "type": "Prisoner", "_MaxHp": "FloatValues/Prisoner_MaxHp", "aimT": "Prisoner_FleePoint" }
 //   (on a humanoid figure with a NavMeshAgent, and optionally an Outline)
-#include "game/actors/Agent.h"
 #include "engine/core/Object.h"
+#include "game/actors/Agent.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -1,13 +1,13 @@
 #include "game/actors/Projectile.h"
 
-#include "game/actors/Agent.h"
-#include "game/core/EventManager.h"
-#include "game/core/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/Agent.h"
+#include "game/core/EventManager.h"
+#include "game/core/Tags.h"
 
 namespace farshot {
 

@@ -10,12 +10,12 @@
 // on). A projectile made while the sequence already runs does not know of it.
 #include <memory>
 
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/core/AimInfo.h"
 
 namespace engine {
 class Rigidbody;

@@ -1,3 +1,7 @@
+#include "game/actors/RegisterActorsTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Registry.h"
 #include "game/actors/Agent.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Enemy_SuicideBomber.h"
@@ -6,9 +10,6 @@
 #include "game/actors/Projectile.h"
 #include "game/actors/SkinnedMesh.h"
 #include "game/actors/explosionBarrel.h"
-#include "game/actors/RegisterActorsTypes.h"
-#include "engine/anim/Animator.h"
-#include "engine/core/Registry.h"
 
 namespace farshot {
 

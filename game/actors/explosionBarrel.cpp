@@ -1,13 +1,13 @@
 #include "game/actors/explosionBarrel.h"
 
-#include "game/actors/Agent.h"
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/Agent.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

@@ -14,13 +14,13 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/AimInfo.h"
-#include "game/core/AttackDef.h"
-#include "game/core/IDamagable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/core/AimInfo.h"
+#include "game/core/AttackDef.h"
+#include "game/core/IDamagable.h"
 
 namespace engine {
 class Collider;

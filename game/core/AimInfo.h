@@ -1,10 +1,10 @@
 #pragma once
 // What the aim ray found: a value record, copied wherever it is passed (a bus payload, a routine's
 // argument), so later changes to the aim probe's own record never reach a copy already made.
-#include "game/core/DamagableRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/DamagableRef.h"
 
 namespace engine {
 class Collider;

@@ -1,9 +1,9 @@
 #pragma once
 // One attack: handed to the target's GetDamage (which may change it), then broadcast as onAttack.
 // A value record; every hand-over copies it.
+#include "engine/core/Object.h"
 #include "game/core/AimInfo.h"
 #include "game/core/DamagableRef.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 class Rigidbody;

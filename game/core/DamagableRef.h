@@ -10,9 +10,9 @@
 // An IDamagable that is not a component cannot be checked and is refused: the reference stays none.
 #include <string>
 
-#include "game/core/IDamagable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/IDamagable.h"
 
 namespace farshot {
 

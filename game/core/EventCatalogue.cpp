@@ -63,10 +63,12 @@ bool RaiseTwoInts(std::string_view name, std::string_view text, std::string& err
 constexpr bool kPublic = true;
 constexpr bool kPrivate = false;
 
-#define FS_NONE(n, pub) {{#n, pub, "none"}, &CountOf<EventManager::n>, &RaiseNone<&EventManager::Fire_##n>}
+#define FS_NONE(n, pub) \
+  { {#n, pub, "none"}, &CountOf<EventManager::n>, &RaiseNone<&EventManager::Fire_##n> }
 #define FS_ONE(n, pub, T, text) \
-  {{#n, pub, text}, &CountOf<EventManager::n>, &RaiseOne<T, &EventManager::Fire_##n>}
-#define FS_OTHER(n, pub, text) {{#n, pub, text}, &CountOf<EventManager::n>, nullptr}
+  { {#n, pub, text}, &CountOf<EventManager::n>, &RaiseOne<T, &EventManager::Fire_##n> }
+#define FS_OTHER(n, pub, text) \
+  { {#n, pub, text}, &CountOf<EventManager::n>, nullptr }
 
 const std::array kEntries = {
     // level flow and results
@@ -112,7 +114,8 @@ const std::array kEntries = {
     Entry FS_ONE(onActionText, kPublic, std::string, "string"),
     Entry FS_ONE(onInfoText, kPublic, std::string, "string"),
     // coins
-    Entry{{"onCoinChanged", kPublic, "int int"}, &CountOf<EventManager::onCoinChanged>,
+    Entry{{"onCoinChanged", kPublic, "int int"},
+          &CountOf<EventManager::onCoinChanged>,
           &RaiseTwoInts<&EventManager::Fire_onCoinChanged>},
     Entry FS_ONE(onLevelCoinEarningsAnimate, kPublic, int, "int"),
     Entry FS_ONE(onHeadshotCoinEarningsAnimate, kPublic, int, "int"),
@@ -150,7 +153,8 @@ bool Dispatch(std::string_view name, std::string_view text, std::string& error, 
     return false;
   }
   if (!e->raise) {
-    error = std::string(name) + " carries a payload that cannot be written as text (" + std::string(e->info.payload) + ")";
+    error =
+        std::string(name) + " carries a payload that cannot be written as text (" + std::string(e->info.payload) + ")";
     return false;
   }
   return e->raise(name, text, error, raise);

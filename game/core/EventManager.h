@@ -29,14 +29,14 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "game/core/AimInfo.h"
 #include "game/core/AttackDef.h"
 #include "game/core/LevelCompleteInfo.h"
 #include "game/core/PrivateEvent.h"
 #include "game/core/SceneIndex.h"
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -72,35 +72,35 @@ class EventManager : public engine::Component {
   static inline Public<bool> onTimerSetActive;  // state
 
   // ---- aiming, firing and bullet time ----
-  static inline Public<bool> onAim;           // state
+  static inline Public<bool> onAim;            // state
   static inline Public<float> onSniperCamera;  // fovRatio
   static inline Public<> onFPSCamera;
   static inline Public<> canFire;
   static inline Public<AttackDef> onAttack;
-  static inline Public<bool> onPlayerShoot;     // isOnTarget
-  static inline Public<int> onAmmoCountChange;  // count
-  static inline Public<bool> onReloadStatus;    // status
-  static inline Private<float> onReloadSpeed;   // reloadSpeed
+  static inline Public<bool> onPlayerShoot;                           // isOnTarget
+  static inline Public<int> onAmmoCountChange;                        // count
+  static inline Public<bool> onReloadStatus;                          // status
+  static inline Private<float> onReloadSpeed;                         // reloadSpeed
   static inline Private<Bullet*, AimInfo> onHeadshotBulletTimeBegin;  // bullet, aimInfo
   static inline Private<> onHeadshotBulletTimeEnd;
-  static inline Public<float> onCameraShake;     // duration
+  static inline Public<float> onCameraShake;      // duration
   static inline Public<float> onStartRotChanged;  // yRot
 
   // ---- actors and combat feedback ----
   static inline Public<> onEnemyTrigger;
-  static inline Private<int> onEnemyCount;                    // count
-  static inline Private<engine::Transform*> onEnemyEscape;    // escapeT
+  static inline Private<int> onEnemyCount;                  // count
+  static inline Private<engine::Transform*> onEnemyEscape;  // escapeT
   static inline Public<> onPrisonerEscape;
   static inline Private<float> onPlayerGetDamage;  // damage
   static inline Public<> onSuccess;
   static inline Private<> onHitMarker;
   static inline Private<engine::Transform*> onDamageIndıcatorActive;   // enemy
   static inline Private<engine::GameObject*> OnScreenIndicatorActive;  // enemy
-  static inline Public<std::string> onActionText;  // text
-  static inline Public<std::string> onInfoText;    // text
+  static inline Public<std::string> onActionText;                      // text
+  static inline Public<std::string> onInfoText;                        // text
 
   // ---- coins ----
-  static inline Public<int, int> onCoinChanged;            // delta, finalCount
+  static inline Public<int, int> onCoinChanged;             // delta, finalCount
   static inline Public<int> onLevelCoinEarningsAnimate;     // delta
   static inline Public<int> onHeadshotCoinEarningsAnimate;  // delta
   static inline Public<int> onCoinFinalAnimate;             // finalCount

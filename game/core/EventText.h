@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Math.h"
 #include "game/core/AimInfo.h"
 #include "game/core/AttackDef.h"
 #include "game/core/SceneIndex.h"
-#include "engine/core/Math.h"
 
 namespace engine {
 class Component;

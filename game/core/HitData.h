@@ -2,8 +2,8 @@
 // A damage report record. Nothing builds or reads one yet; kept for the damage numbers to come.
 #include <cstdint>
 
-#include "game/core/DamagableRef.h"
 #include "engine/core/Math.h"
+#include "game/core/DamagableRef.h"
 
 namespace farshot {
 

@@ -1,8 +1,9 @@
+#include "game/core/RegisterCoreTypes.h"
+
+#include "engine/core/Registry.h"
 #include "game/core/EventManager.h"
 #include "game/core/FloatValue.h"
-#include "game/core/RegisterCoreTypes.h"
 #include "game/core/TarnEngine.h"
-#include "engine/core/Registry.h"
 
 namespace farshot {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/economy/Catalogue.h"
 #include "engine/core/Asset.h"
+#include "game/economy/Catalogue.h"
 
 namespace farshot {
 

@@ -1,7 +1,8 @@
 #include "game/economy/RegisterEconomyTypes.h"
+
+#include "engine/core/Registry.h"
 #include "game/economy/ContractData.h"
 #include "game/economy/WeaponData.h"
-#include "engine/core/Registry.h"
 
 namespace farshot {
 

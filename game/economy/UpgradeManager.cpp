@@ -8,7 +8,9 @@ using engine::Prefs;
 
 float UpgradeManager::Reload_Speed() { return Prefs::GetFloat(Keys::Reload_Speed, Defaults::Reload_Speed); }
 void UpgradeManager::Reload_Speed(float value) { Prefs::SetFloat(Keys::Reload_Speed, value); }
-int UpgradeManager::Reload_Speed_Level() { return Prefs::GetInt(Keys::Reload_Speed_Level, Defaults::Reload_Speed_Level); }
+int UpgradeManager::Reload_Speed_Level() {
+  return Prefs::GetInt(Keys::Reload_Speed_Level, Defaults::Reload_Speed_Level);
+}
 void UpgradeManager::Reload_Speed_Level(int value) { Prefs::SetInt(Keys::Reload_Speed_Level, value); }
 int UpgradeManager::Magazine_Capacity() { return Prefs::GetInt(Keys::Magazine_Capacity, Defaults::Magazine_Capacity); }
 void UpgradeManager::Magazine_Capacity(int value) { Prefs::SetInt(Keys::Magazine_Capacity, value); }

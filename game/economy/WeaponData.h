@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "game/core/WeaponType.h"
 #include "game/economy/Catalogue.h"
-#include "engine/core/Asset.h"
 
 namespace farshot {
 
@@ -31,7 +31,7 @@ class WeaponData : public engine::Asset {
   std::string weaponName;    // display name (result screen)
   std::string weaponPrefab;  // resource path of the weapon's model (attached to the player's hand)
   int32_t Weapon_Number = 0;
-  std::string aimSprite;     // resource path of a crosshair picture; nothing reads it
+  std::string aimSprite;  // resource path of a crosshair picture; nothing reads it
   WeaponType weaponType = WeaponType::Sniper;
 
   // ---- accessors ----

@@ -1,13 +1,13 @@
 #include "game/flow/GameManager.h"
 
-#include "game/actors/Enemy.h"
-#include "game/core/EventManager.h"
-#include "game/economy/UpgradeManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "game/actors/Enemy.h"
+#include "game/core/EventManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/Games.h"
 
 namespace farshot {
@@ -94,9 +94,7 @@ void GameManager::loadLevel(SceneIndex sceneIndex) {
 
 void GameManager::increaseLevel() { engine::Prefs::SetInt(kCurrentLevelKey, currentLevel() + 1); }
 
-void GameManager::increaseEnvironmenLevel() {
-  engine::Prefs::SetInt(kEnvironmentLevelKey, environmentLevel() + 1);
-}
+void GameManager::increaseEnvironmenLevel() { engine::Prefs::SetInt(kEnvironmentLevelKey, environmentLevel() + 1); }
 
 void GameManager::onNextLevel() {
   SetNextScene();

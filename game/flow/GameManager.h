@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/SceneIndex.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/core/SceneIndex.h"
 
 namespace farshot {
 
@@ -38,9 +38,9 @@ class GameManager : public engine::Component {
   // The play scene that the last finished transition loaded (Intro at start).
   static SceneIndex currentGameScene();
   // Stored progress: each read reads the store, each write goes to the store at once.
-  static int currentLevel();        // "currentLevel", default 1
-  static int environmentLevel();    // "environmentLevel", default 1
-  static int Level_Loop_ID();       // "Level_Loop_ID", default 0
+  static int currentLevel();      // "currentLevel", default 1
+  static int environmentLevel();  // "environmentLevel", default 1
+  static int Level_Loop_ID();     // "Level_Loop_ID", default 0
   static void Level_Loop_ID(int value);
 
   // ---- fields ----

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/core/EventManager.h"
 #include "engine/core/Time.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

@@ -13,10 +13,10 @@
 // Does NOT: set the physics step back after slow motion (it stays at the slowed value), reset
 // playerTime (a stopped timer started again goes on from where it stood), or decide what a level end
 // shows (the result screen does).
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/core/AimInfo.h"
 
 namespace farshot {
 

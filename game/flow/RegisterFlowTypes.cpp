@@ -1,4 +1,5 @@
 #include "game/flow/RegisterFlowTypes.h"
+
 #include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsRegistration.h"

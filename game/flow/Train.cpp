@@ -1,11 +1,11 @@
 #include "game/flow/Train.h"
 
-#include "game/actors/Agent.h"
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/actors/Agent.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

@@ -1,7 +1,7 @@
 #include "game/input/DragToAimParent.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

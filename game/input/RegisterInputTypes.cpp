@@ -1,4 +1,5 @@
 #include "game/input/RegisterInputTypes.h"
+
 #include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,8 @@
 #pragma once
 // ReleaseToFireParent: the "release to fire" hint, shown exactly while the scope is up and hidden when
 // the headshot bullet time begins. It only shows and hides its own object.
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
+#include "game/core/AimInfo.h"
 
 namespace farshot {
 

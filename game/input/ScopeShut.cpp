@@ -1,8 +1,8 @@
 #include "game/input/ScopeShut.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

@@ -4,9 +4,9 @@
 // onAim(false), which the player takes like any other end of aiming.
 //
 //   { "type": "ScopeShut", "aimCloseButton": "CloseButton" }
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/AimInfo.h"
 
 namespace engine {
 class Button;

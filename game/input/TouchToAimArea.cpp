@@ -1,9 +1,9 @@
 #include "game/input/TouchToAimArea.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "game/core/EventManager.h"
 #include "game/input/EasyJoystick.h"
 
 namespace farshot {

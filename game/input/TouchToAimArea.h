@@ -17,10 +17,10 @@
 // (the player reads the finger itself while it is held).
 #include <vector>
 
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerHandlers.h"
+#include "game/core/AimInfo.h"
 
 namespace engine {
 class Image;

@@ -1,8 +1,5 @@
 #include "game/player/Aim.h"
 
-#include "game/core/EventManager.h"
-#include "game/core/IDamagable.h"
-#include "game/core/Tags.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/EventManager.h"
+#include "game/core/IDamagable.h"
+#include "game/core/Tags.h"
 
 namespace farshot {
 

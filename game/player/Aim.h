@@ -21,13 +21,13 @@
 // Does not: show or hide the crosshair or play the scope (the sniper and machine-gun variants do).
 #include <memory>
 
-#include "game/core/AimInfo.h"
-#include "game/core/AttackDef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/LayerMask.h"
+#include "game/core/AimInfo.h"
+#include "game/core/AttackDef.h"
 
 namespace engine {
 class Camera;

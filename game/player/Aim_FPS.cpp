@@ -1,11 +1,11 @@
 #include "game/player/Aim_FPS.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

@@ -10,9 +10,9 @@
 //     "spreadScale": 300, ...the base probe's fields }
 #include <vector>
 
-#include "game/core/AttackDef.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/core/AttackDef.h"
 #include "game/player/Aim.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "game/player/Aim_Sniper.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIAnimation.h"
+#include "game/core/EventManager.h"
 
 namespace farshot {
 

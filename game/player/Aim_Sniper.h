@@ -13,8 +13,8 @@
 // A repeated aim event of the same state plays nothing.
 #include <memory>
 
-#include "game/core/AimInfo.h"
 #include "engine/core/Object.h"
+#include "game/core/AimInfo.h"
 #include "game/player/Aim.h"
 
 namespace engine {

@@ -1,12 +1,12 @@
 #include "game/player/Bullet.h"
 
-#include "game/core/TarnEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/core/TarnEngine.h"
 
 namespace farshot {
 

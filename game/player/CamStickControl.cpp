@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/core/EventManager.h"
 #include "game/player/Aim.h"
 #include "game/player/Bullet.h"
 

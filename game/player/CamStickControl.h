@@ -10,12 +10,12 @@
 // The shared values are statics: they outlive the scene (the next rig sets them again on creation).
 //
 // Does NOT: move the player, cast the aim ray, or allocate per frame (the look-at point is made once).
-#include "game/core/AimInfo.h"
-#include "game/core/AnimationCurveVector3.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/core/AimInfo.h"
+#include "game/core/AnimationCurveVector3.h"
 
 namespace engine {
 class Camera;

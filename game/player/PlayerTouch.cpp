@@ -1,8 +1,8 @@
 #include "game/player/PlayerTouch.h"
 
-#include "game/core/EventManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "game/core/EventManager.h"
 #include "game/player/Player_Soldier.h"
 
 namespace farshot {

@@ -8,9 +8,9 @@
 //
 // Does NOT: look at where the press lands (the whole screen is the play area), or drag (the player
 // reads the pointer itself while it is held).
-#include "game/core/AimInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/AimInfo.h"
 
 namespace farshot {
 

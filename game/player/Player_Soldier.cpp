@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/EventManager.h"
-#include "game/core/Tags.h"
-#include "game/core/Taptic.h"
-#include "game/economy/UpgradeManager.h"
-#include "game/economy/WeaponData.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
+#include "game/core/EventManager.h"
+#include "game/core/Tags.h"
+#include "game/core/Taptic.h"
+#include "game/economy/UpgradeManager.h"
+#include "game/economy/WeaponData.h"
 #include "game/input/CanvasRatio.h"
 #include "game/input/EasyJoystick.h"
 #include "game/player/Aim.h"

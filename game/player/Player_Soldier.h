@@ -18,16 +18,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/actors/Agent.h"
-#include "game/core/PlayerPost.h"
-#include "game/core/AimInfo.h"
-#include "game/core/AttackDef.h"
-#include "game/core/LevelCompleteInfo.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/actors/Agent.h"
+#include "game/core/AimInfo.h"
+#include "game/core/AttackDef.h"
+#include "game/core/LevelCompleteInfo.h"
+#include "game/core/PlayerPost.h"
 
 namespace engine {
 class Animator;
@@ -46,7 +46,7 @@ class Player_Soldier : public Agent {
  public:
   // ---- shared (one per run) ----
   // The player's side of the post record that enemies read (game/core/PlayerPost).
-  static inline engine::Vec3& Pos = PlayerPost::position;                // every frame, also after death
+  static inline engine::Vec3& Pos = PlayerPost::position;                    // every frame, also after death
   static inline engine::Ref<engine::Transform>& headerT = PlayerPost::head;  // the head bone; enemies aim at it
 
   // ---- designer values ----

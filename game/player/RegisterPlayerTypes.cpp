@@ -1,15 +1,16 @@
 #include "game/player/RegisterPlayerTypes.h"
+
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 #include "game/player/Aim.h"
 // ---- the marksman, weapons, bullet and camera rig ----
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/core/Transform.h"
-#include "engine/core/Registry.h"
 #include "engine/render/RenderFields.h"
 #include "game/player/Bullet.h"
 #include "game/player/CamStickControl.h"

@@ -7,13 +7,13 @@
 #include <functional>
 #include <memory>
 
-#include "game/core/AimInfo.h"
-#include "game/core/WeaponType.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "game/core/AimInfo.h"
+#include "game/core/WeaponType.h"
 
 namespace engine {
 class AudioSource;

@@ -78,8 +78,6 @@ inline std::unique_ptr<engine::SettingsStore> Store(const std::filesystem::path&
   return engine::SettingsStore::Open(dir);
 }
 
-inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
-  std::ofstream(p) << text;
-}
+inline void WriteFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
 
 }  // namespace e2e

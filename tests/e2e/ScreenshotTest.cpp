@@ -1,7 +1,6 @@
 // Pictures of the raid scene from the player's post, taken by the real executable with the offscreen
 // driver, as a reviewer would look at them.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include "RunFarshot.h"
@@ -29,8 +28,9 @@ bool Load(const std::string& file, Picture& out) {
 TEST(ScreenshotE2E, TheReadyViewAndTheScopeDuringAPress) {
   auto dir = e2e::TempDir("shots");
   auto ready = (dir / "ready.png").string(), scope = (dir / "scope.png").string();
-  e2e::WriteFile(dir / "s.txt", "at 1.5 screenshot " + ready + "\nat 2 press 270 400\nat 2.2 move 272 402\nat 3 screenshot " +
-                                    scope + "\nat 3.2 quit\n");
+  e2e::WriteFile(dir / "s.txt", "at 1.5 screenshot " + ready +
+                                    "\nat 2 press 270 400\nat 2.2 move 272 402\nat 3 screenshot " + scope +
+                                    "\nat 3.2 quit\n");
   std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + e2e::Quote(FARSHOT_EXE) +
                     " --headless --data-dir " + e2e::Quote(dir.string()) + " --script " +
                     e2e::Quote((dir / "s.txt").string()) + " 2>&1";

@@ -34,7 +34,7 @@ TEST(SpineE2E, WinningEveryLevelWalksTheRotationThroughTheTransitionScene) {
   auto dir = e2e::TempDir("rotation");
   e2e::WriteFile(dir / "win.txt", WinLevels(10));
   auto r = RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --trace-events --script " +
-               e2e::Quote((dir / "win.txt").string()));
+                   e2e::Quote((dir / "win.txt").string()));
   ASSERT_EQ(r.status, 0) << r.out;
   auto scenes = e2e::Scenes(r.out);
   std::vector<std::string> plays;
@@ -55,7 +55,7 @@ TEST(SpineE2E, ARetryReloadsTheSameSceneAndChangesNothingStored) {
   auto dir = e2e::TempDir("retry");
   e2e::WriteFile(dir / "s.txt", "at 1 raise onReloadLevel\nat 2 quit\n");
   auto r = RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --trace-events --script " +
-               e2e::Quote((dir / "s.txt").string()));
+                   e2e::Quote((dir / "s.txt").string()));
   ASSERT_EQ(r.status, 0) << r.out;
   auto scenes = e2e::Scenes(r.out);
   std::vector<std::string> want = {"0 Intro", "1 Transition", "2 Game_Main_Raid", "1 Transition", "2 Game_Main_Raid"};
@@ -77,7 +77,7 @@ TEST(SpineE2E, ARestartResumesTheStoredSceneWithThePositionCounterAtZero) {
   }
   e2e::WriteFile(dir / "win.txt", WinLevels(3));
   auto r = RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --trace-events --script " +
-               e2e::Quote((dir / "win.txt").string()));
+                   e2e::Quote((dir / "win.txt").string()));
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<std::string> plays;
   for (auto& s : e2e::Scenes(r.out))
@@ -89,7 +89,8 @@ TEST(SpineE2E, ABadArgumentOrScriptLineExitsWithStatusTwo) {
   EXPECT_EQ(RunGame("--frames lots").status, 2);
   auto dir = e2e::TempDir("badscript");
   e2e::WriteFile(dir / "bad.txt", "at 1 raise onNextLevel\nat soon quit\n");
-  auto r = RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --script " + e2e::Quote((dir / "bad.txt").string()));
+  auto r = RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --script " +
+                   e2e::Quote((dir / "bad.txt").string()));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("bad.txt:2:"), std::string::npos) << r.out;
   auto help = RunGame("--help");
@@ -101,8 +102,9 @@ TEST(SpineE2E, KillingTheProcessLosesNoValueWhoseSetHadReturned) {
   auto dir = e2e::TempDir("sigkill");
   // A long run; once the event raised at 2 s shows, the raid scene has long been stored. Kill it there.
   e2e::WriteFile(dir / "s.txt", "at 2 raise onTimerEnd\n");
-  std::string cmd = "echo $$; exec " + e2e::Quote(FARSHOT_EXE) + " --headless --trace-events --frames 100000000 --data-dir " +
-                    e2e::Quote(dir.string()) + " --script " + e2e::Quote((dir / "s.txt").string());
+  std::string cmd = "echo $$; exec " + e2e::Quote(FARSHOT_EXE) +
+                    " --headless --trace-events --frames 100000000 --data-dir " + e2e::Quote(dir.string()) +
+                    " --script " + e2e::Quote((dir / "s.txt").string());
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[512];

@@ -114,8 +114,8 @@ TEST_F(DesignerFields, BadAnimatorFieldsAreReported) {
   };
   for (const Bad& b : cases) {
     engine::LoadContext ctx("figure.json");
-    engine::GameObject* o = Build(
-        std::string(R"({"name": "Doll", "components": [{"type": "Animator", )") + b.fields + "}]}", ctx);
+    engine::GameObject* o =
+        Build(std::string(R"({"name": "Doll", "components": [{"type": "Animator", )") + b.fields + "}]}", ctx);
     ASSERT_FALSE(ctx.ok()) << b.fields;
     EXPECT_NE(ctx.errors()[0].find(b.mentions), std::string::npos) << ctx.errors()[0];
     ASSERT_TRUE(o->GetComponent<engine::Animator>());

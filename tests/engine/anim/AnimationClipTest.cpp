@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimationClip.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::AnimationClip;
 using engine::AnimationEvent;
@@ -89,9 +89,8 @@ TEST(AnimationClip, EulerKeysComposeYawPitchRoll) {
   AnimationClip clip;
   std::string error;
   ASSERT_TRUE(AnimationClip::FromJson(
-      nlohmann::json::parse(
-          R"({"name": "T", "bones": {"B": {"rotation": [[0, 90, 90, 0], [1, 90, 90, 0]]}}})"),
-      clip, error))
+      nlohmann::json::parse(R"({"name": "T", "bones": {"B": {"rotation": [[0, 90, 90, 0], [1, 90, 90, 0]]}}})"), clip,
+      error))
       << error;
   std::vector<TrackPose> pose(1);
   clip.Sample(0.5f, pose);
@@ -156,16 +155,13 @@ TEST(AnimationClip, BadFilesNameTheFileAndThePlace) {
     const char* mentions;
   };
   const BadJson inline_cases[] = {
-      {R"({"name": "A", "bones": {"Spine": {"rotation": [[0,0,0,0]]}}, "speed": 2})",
-       "speed: unknown clip field"},
+      {R"({"name": "A", "bones": {"Spine": {"rotation": [[0,0,0,0]]}}, "speed": 2})", "speed: unknown clip field"},
       {R"({"name": "A", "bones": {"Spine": {"scale": 1}}})", "bones.Spine.scale: unknown bone field"},
       {R"({"name": "A", "bones": {"Spine": {}}})", "bones.Spine: expected \"rotation\" or \"position\""},
       {R"({"name": "A", "bones": {"Spine": {"rotation": {"w": 1}}}})", "bones.Spine.rotation.w"},
-      {R"({"name": "A", "bones": {"Spine": {"rotation": {"x": [[1, 0], [0, 1]]}}}})",
-       "bones.Spine.rotation.x: [1]"},
+      {R"({"name": "A", "bones": {"Spine": {"rotation": {"x": [[1, 0], [0, 1]]}}}})", "bones.Spine.rotation.x: [1]"},
       {R"({"name": "A", "loop": true, "bones": {"S": {"rotation": 0}}})", "rotation: expected a list"},
-      {R"({"name": "A", "loop": true, "bones": {"S": {"rotation": {"x": 5}}}})",
-       "looping clip needs a length"},
+      {R"({"name": "A", "loop": true, "bones": {"S": {"rotation": {"x": 5}}}})", "looping clip needs a length"},
       {R"({"name": "A", "length": 1, "bones": {}, "events": [{"time": 2, "name": "E"}]})", "events[0].time"},
       {R"({"name": "A", "length": 1, "bones": {}, "events": [{"time": 0.5}]})", "events[0]: expected"},
       {R"({"length": 1, "bones": {}})", "name: expected a clip name"},

@@ -3,8 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimationCurve.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;
@@ -81,8 +81,7 @@ TEST(AnimationCurve, KeysStayInTimeOrderAndOneTimeHoldsOneKey) {
 }
 
 TEST(AnimationCurve, SmoothTangentsAreFlatAtExtremaAndDoNotOvershoot) {
-  AnimationCurve c(
-      {Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}, Keyframe{2, 1.1f, 0, 0}, Keyframe{3, 0, 0, 0}});
+  AnimationCurve c({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}, Keyframe{2, 1.1f, 0, 0}, Keyframe{3, 0, 0, 0}});
   c.SmoothAllTangents();
   EXPECT_FLOAT_EQ(c[0].outTangent, 0.0f);  // end key
   EXPECT_FLOAT_EQ(c[3].inTangent, 0.0f);   // end key
@@ -99,14 +98,12 @@ TEST(AnimationCurve, SmoothTangentsAreFlatAtExtremaAndDoNotOvershoot) {
 TEST(AnimationCurve, ReadsEveryDataForm) {
   std::string error;
   AnimationCurve full;
-  ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(R"({"keys": [[0, 0, 0, 2], [1, 1, 0, 0]]})"),
-                                       full, error))
+  ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(R"({"keys": [[0, 0, 0, 2], [1, 1, 0, 0]]})"), full, error))
       << error;
   EXPECT_EQ(full, AnimationCurve({Keyframe{0, 0, 0, 2}, Keyframe{1, 1, 0, 0}}));
 
   AnimationCurve shorthand;
-  ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse("[[0, 0], [1, 1], [2, 3]]"), shorthand, error))
-      << error;
+  ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse("[[0, 0], [1, 1], [2, 3]]"), shorthand, error)) << error;
   ASSERT_EQ(shorthand.length(), 3);
   EXPECT_FLOAT_EQ(shorthand[0].outTangent, 0.0f);
   EXPECT_GT(shorthand[1].outTangent, 1.0f);  // smooth through the rising middle key
@@ -118,8 +115,8 @@ TEST(AnimationCurve, ReadsEveryDataForm) {
 
   // a two-number key inside "keys" gets an automatic tangent, explicit ones are kept
   AnimationCurve mixed;
-  ASSERT_TRUE(AnimationCurve::FromJson(nlohmann::json::parse(R"({"keys": [[0, 0, 0, 5], [1, 1], [2, 0]]})"),
-                                       mixed, error))
+  ASSERT_TRUE(
+      AnimationCurve::FromJson(nlohmann::json::parse(R"({"keys": [[0, 0, 0, 5], [1, 1], [2, 0]]})"), mixed, error))
       << error;
   EXPECT_FLOAT_EQ(mixed[0].outTangent, 5.0f);
   EXPECT_FLOAT_EQ(mixed[1].outTangent, 0.0f);  // a maximum
@@ -155,8 +152,7 @@ TEST(AnimationCurve, BadDataNamesThePlaceAndLeavesTheCurveAlone) {
 }
 
 TEST(AnimationCurve, EvaluationDoesNotAllocate) {
-  const AnimationCurve c(
-      {Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 1, 1}, Keyframe{2, 0, 0, 0}, Keyframe{4, 3, 0, 0}});
+  const AnimationCurve c({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 1, 1}, Keyframe{2, 0, 0, 0}, Keyframe{4, 3, 0, 0}});
   test_support::AllocationScope scope;
   float sum = 0.0f;
   for (int i = -10; i < 60; ++i) sum += c.Evaluate(static_cast<float>(i) * 0.1f);

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/anim/AnimatorStateMachine.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::AnimatorController;
 using engine::AnimatorStateMachine;
@@ -99,8 +99,7 @@ TEST_F(StateMachine, PlayJumpsByNameAndEndsAFade) {
 
 TEST_F(StateMachine, AZeroNegativeOrBrokenStepFreezesEverything) {
   m.SetBool("Run", true);
-  for (float step :
-       {0.0f, -0.1f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+  for (float step : {0.0f, -0.1f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
     m.Advance(step);
   EXPECT_EQ(Current(), "Stand");
   EXPECT_FALSE(m.inTransition());

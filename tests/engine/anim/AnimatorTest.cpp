@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "Figure.h"
 #include "engine/anim/Animator.h"
+#include "tests/support/AllocationCounter.h"
 
 using anim_test::FigureTest;
 using engine::Animator;

@@ -62,8 +62,8 @@ TEST_F(ShippedClips, EveryControllerLoadsAndEveryClipFindsItsBones) {
     for (const engine::AnimatorState& s : animator->controller->states) {
       ASSERT_TRUE(animator->Play(s.name));
       Frames(5);
-      for (const Transform* t : {hips, spine, chest, head, upperArmL, lowerArmL, upperArmR, lowerArmR,
-                                 upperLegL, lowerLegL, upperLegR, lowerLegR}) {
+      for (const Transform* t : {hips, spine, chest, head, upperArmL, lowerArmL, upperArmR, lowerArmR, upperLegL,
+                                 lowerLegL, upperLegR, lowerLegR}) {
         const engine::Quat q = t->localRotation();
         EXPECT_FALSE(std::isnan(q.w) || std::isnan(q.x)) << s.name << " " << t->gameObject().name();
       }
@@ -75,8 +75,7 @@ TEST_F(ShippedClips, EveryControllerLoadsAndEveryClipFindsItsBones) {
 
 TEST_F(ShippedClips, TheEnemyHasItsStatesAndBoolsByName) {
   UseShipped("Enemy");
-  for (const char* name :
-       {"Idle", "WalkIdle", "Run", "TargetRun", "Fire", "Reload", "Dance", "GetDamageAnimation"}) {
+  for (const char* name : {"Idle", "WalkIdle", "Run", "TargetRun", "Fire", "Reload", "Dance", "GetDamageAnimation"}) {
     EXPECT_TRUE(animator->HasState(name)) << name;
     EXPECT_GE(animator->controller->FindParameter(name), 0) << name;
   }
@@ -105,8 +104,7 @@ TEST_F(ShippedClips, TheEnemysBoolsDecideWhatShows) {
     if (s.play) animator->Play(s.play);
     if (s.boolName) animator->SetBool(s.boolName, s.value);
     Frames(30);
-    EXPECT_EQ(animator->currentStateName(), s.shows)
-        << (s.play ? s.play : "") << " " << (s.boolName ? s.boolName : "");
+    EXPECT_EQ(animator->currentStateName(), s.shows) << (s.play ? s.play : "") << " " << (s.boolName ? s.boolName : "");
   }
   animator->SetBool("GetDamageAnimation", false);
   Frames(60);  // one pass of the flinch, then back on its feet

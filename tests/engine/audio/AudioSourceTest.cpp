@@ -1,5 +1,4 @@
 #include "engine/audio/AudioSource.h"
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/DataLoader.h"

@@ -1,10 +1,8 @@
-#include "engine/audio/AudioVoice.h"
-
-#include <glm/gtc/quaternion.hpp>
-
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
+#include "engine/audio/AudioVoice.h"
 #include "engine/audio/ClipLibrary.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 

@@ -1,5 +1,3 @@
-#include "engine/audio/SynthesisedClips.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/SynthesisedClips.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 
 namespace engine {
@@ -22,10 +21,12 @@ struct Expected {
 // Every effect the game names, each short and each audible.
 TEST(SynthesisedClipsTest, EveryEffectIsShortAndAudible) {
   const Expected expected[] = {
-      {"sniper_shot", 0.8f, 1.5f},   {"machine_gun_shot", 0.1f, 0.25f}, {"bolt_action", 0.4f, 0.8f},
-      {"magazine_reload", 0.6f, 1.2f}, {"scope_raise", 0.2f, 0.5f},    {"bullet_impact", 0.15f, 0.4f},
-      {"explosion", 1.2f, 2.5f},     {"coin", 0.2f, 0.6f},              {"timer_tick", 0.02f, 0.1f},
-      {"warning_tick", 0.05f, 0.25f}, {"success_sting", 0.6f, 1.5f},    {"failure_sting", 0.8f, 1.6f},
+      {"sniper_shot", 0.8f, 1.5f},   {"machine_gun_shot", 0.1f, 0.25f},
+      {"bolt_action", 0.4f, 0.8f},   {"magazine_reload", 0.6f, 1.2f},
+      {"scope_raise", 0.2f, 0.5f},   {"bullet_impact", 0.15f, 0.4f},
+      {"explosion", 1.2f, 2.5f},     {"coin", 0.2f, 0.6f},
+      {"timer_tick", 0.02f, 0.1f},   {"warning_tick", 0.05f, 0.25f},
+      {"success_sting", 0.6f, 1.5f}, {"failure_sting", 0.8f, 1.6f},
   };
   ASSERT_EQ(SynthesisedClips::Names().size(), std::size(expected));
   for (const Expected& e : expected) {

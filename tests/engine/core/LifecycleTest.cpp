@@ -62,9 +62,9 @@ TEST_F(LifecycleTest, OneFrameRunsItsPhasesInOrder) {
   r->StartCoroutine(routineAt(&log));
   log.clear();
   Frames(1);
-  std::vector<std::string> want = {"r:FixedUpdate",  "sys:FixedStep", "sys:AfterFixedStep", "sys:PollInput",
-                                   "r:Update",       "routine:Frame", "sys:Animate",        "r:LateUpdate",
-                                   "sys:Render",     "routine:EndOfFrame", "sys:EndOfFrame"};
+  std::vector<std::string> want = {"r:FixedUpdate", "sys:FixedStep",      "sys:AfterFixedStep", "sys:PollInput",
+                                   "r:Update",      "routine:Frame",      "sys:Animate",        "r:LateUpdate",
+                                   "sys:Render",    "routine:EndOfFrame", "sys:EndOfFrame"};
   EXPECT_EQ(log, want);
 }
 

@@ -1,6 +1,6 @@
-#include "engine/core/Math.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
 
 using namespace engine;
 
@@ -11,8 +11,8 @@ static void ExpectNear(Vec3 a, Vec3 b) {
 }
 
 TEST(MathTest, LeftHandedConventions) {
-  ExpectNear(Euler(0, 90, 0) * kForward, kRight);           // positive yaw turns +Z toward +X
-  ExpectNear(Euler(90, 0, 0) * kForward, Vec3(0, -1, 0));   // positive pitch looks down
+  ExpectNear(Euler(0, 90, 0) * kForward, kRight);          // positive yaw turns +Z toward +X
+  ExpectNear(Euler(90, 0, 0) * kForward, Vec3(0, -1, 0));  // positive pitch looks down
   ExpectNear(Cross(kRight, kUp), kForward);
   EXPECT_NEAR(SignedAngle(kForward, kRight, kUp), 90.0f, 1e-3f);
   // yaw * pitch * roll: roll first, then pitch, then yaw

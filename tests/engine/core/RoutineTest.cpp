@@ -1,7 +1,6 @@
-#include "engine/core/Routine.h"
-
 #include "CoreFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 
 using namespace engine;
 
@@ -162,7 +161,7 @@ TEST_F(RoutineTest, StopStopAllAndStartAgainResumesWhereItStood) {
   o->StopCoroutine(h);
   Frames(3);
   EXPECT_EQ(o->log, (std::vector<std::string>{"a"}));
-  o->StopCoroutine(h);  // not running: nothing happens
+  o->StopCoroutine(h);   // not running: nothing happens
   o->StartCoroutine(r);  // continues after the wait where it stood
   EXPECT_EQ(o->log, (std::vector<std::string>{"a", "b"}));
   Frames(1);

@@ -1,10 +1,9 @@
-#include "engine/nav/NavCrowd.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "NavTestGeometry.h"
+#include "engine/nav/NavCrowd.h"
 
 using namespace engine;
 using namespace navtest;

@@ -1,6 +1,5 @@
-#include "engine/nav/NavMeshAgent.h"
-
 #include "NavSceneFixture.h"
+#include "engine/nav/NavMeshAgent.h"
 
 using namespace engine;
 

@@ -1,5 +1,3 @@
-#include "engine/nav/NavMeshBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "NavTestGeometry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuilder.h"
 
 using namespace engine;
 using namespace navtest;
@@ -62,8 +61,8 @@ TEST(NavMeshBuilder, RotatedObstacleBoxCutsItsOwnFootprint) {
   auto mesh = Build(g);
   ASSERT_TRUE(mesh);
   NavHit hit;
-  EXPECT_FALSE(mesh->SamplePosition({1.8f, 0, -1.8f}, 0.3f, hit));   // along the wall
-  EXPECT_TRUE(mesh->SamplePosition({2.5f, 0, 2.5f}, 0.3f, hit));     // beside it, across the diagonal
+  EXPECT_FALSE(mesh->SamplePosition({1.8f, 0, -1.8f}, 0.3f, hit));  // along the wall
+  EXPECT_TRUE(mesh->SamplePosition({2.5f, 0, 2.5f}, 0.3f, hit));    // beside it, across the diagonal
 }
 
 TEST(NavMeshBuilder, SlopeLimitDecidesWhatIsFloor) {

@@ -1,8 +1,7 @@
-#include "engine/nav/NavMeshCache.h"
-
 #include <gtest/gtest.h>
 
 #include "NavTestGeometry.h"
+#include "engine/nav/NavMeshCache.h"
 
 using namespace engine;
 using namespace navtest;

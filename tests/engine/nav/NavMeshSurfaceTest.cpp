@@ -1,7 +1,6 @@
-#include "engine/nav/NavMeshSurface.h"
-
 #include "NavSceneFixture.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
 
 using namespace engine;
 

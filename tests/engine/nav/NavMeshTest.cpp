@@ -1,8 +1,7 @@
-#include "engine/nav/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include "NavTestGeometry.h"
+#include "engine/nav/NavMesh.h"
 
 using namespace engine;
 using namespace navtest;
@@ -11,7 +10,10 @@ namespace {
 
 class NavMeshQueries : public ::testing::Test {
  protected:
-  void SetUp() override { mesh = Build(GroundWithBox()); ASSERT_TRUE(mesh); }
+  void SetUp() override {
+    mesh = Build(GroundWithBox());
+    ASSERT_TRUE(mesh);
+  }
   std::shared_ptr<NavMesh> mesh;
   NavPath path;  // reused by every query, as a caller would
 };

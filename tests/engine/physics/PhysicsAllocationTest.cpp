@@ -1,6 +1,6 @@
 // The physics step, its contact delivery and the queries allocate nothing once warmed up.
-#include "tests/support/AllocationCounter.h"
 #include "PhysicsSceneFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace physics_test {
 namespace {

@@ -20,7 +20,7 @@ TEST(SlotPoolTest, StaleHandleIsRefusedAfterItsSlotIsReused) {
   ASSERT_TRUE(pool.Release(a));
   const BodyId b = pool.Acquire();
   pool[b.slot] = 9;
-  EXPECT_EQ(b.slot, a.slot);  // the freed slot is taken again...
+  EXPECT_EQ(b.slot, a.slot);              // the freed slot is taken again...
   EXPECT_NE(b.generation, a.generation);  // ...under a new generation
   EXPECT_EQ(pool.Get(a), nullptr);
   ASSERT_NE(pool.Get(b), nullptr);

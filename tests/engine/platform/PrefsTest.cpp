@@ -1,8 +1,7 @@
-#include "engine/platform/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {

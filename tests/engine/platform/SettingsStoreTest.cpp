@@ -1,5 +1,3 @@
-#include "engine/platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {
@@ -169,8 +168,7 @@ TEST_F(SettingsStoreTest, TheFileHoldsOnePrefsTableInWalMode) {
             (std::vector<std::string>{"Reload_Speed|float|2.5", "last_scene|int|2", "s|string|text"}));
   EXPECT_EQ(RawRows(file(), "SELECT typeof(value) FROM prefs WHERE key = 'last_scene'").at(0), "integer");
   EXPECT_EQ(RawRows(file(), "PRAGMA journal_mode").at(0), "wal");
-  EXPECT_EQ(RawRows(file(), "SELECT name FROM sqlite_schema WHERE type = 'table'"),
-            std::vector<std::string>{"prefs"});
+  EXPECT_EQ(RawRows(file(), "SELECT name FROM sqlite_schema WHERE type = 'table'"), std::vector<std::string>{"prefs"});
 }
 
 // Rows written by hand whose value does not fit their kind read as missing, without harming the rest.
@@ -200,13 +198,13 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
   };
   const std::vector<Case> cases = {
       {"not a database", [](const fs::path& f) { WriteBytes(f, "these are not the bytes of a database\n"); }},
-      {"wrong prefs columns",
-       [](const fs::path& f) { RawSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); }},
+      {"wrong prefs columns", [](const fs::path& f) { RawSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); }},
       {"someone else's tables", [](const fs::path& f) { RawSql(f, "CREATE TABLE scores(v INTEGER)"); }},
       {"truncated",
        [](const fs::path& f) {
-         RawSql(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-                   "CREATE TABLE pad(v); INSERT INTO pad VALUES(randomblob(20000));");
+         RawSql(f,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+                "CREATE TABLE pad(v); INSERT INTO pad VALUES(randomblob(20000));");
          std::string bytes = ReadBytes(f);
          WriteBytes(f, bytes.substr(0, bytes.size() / 2));
        }},

@@ -1,5 +1,3 @@
-#include "engine/platform/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Tween.h"
 
 namespace engine {
 namespace {

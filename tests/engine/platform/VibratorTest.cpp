@@ -1,8 +1,7 @@
-#include "engine/platform/Vibrator.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/RecordingVibrator.h"
+#include "engine/platform/Vibrator.h"
 
 namespace engine {
 namespace {
@@ -29,8 +28,7 @@ TEST_F(VibratorTest, AnInstalledFakeRecordsEveryPulseInOrder) {
   Vibrator::Get().Vibrate(35);
   using P = RecordingVibrator::Pulse;
   using K = RecordingVibrator::Kind;
-  EXPECT_EQ(fake->pulses(),
-            (std::vector<P>{{K::OneShot, 20, 80}, {K::Vibrate, 35, Vibrator::kDefaultAmplitude}}));
+  EXPECT_EQ(fake->pulses(), (std::vector<P>{{K::OneShot, 20, 80}, {K::Vibrate, 35, Vibrator::kDefaultAmplitude}}));
   // Putting the desktop back leaves the fake readable and no longer called.
   Vibrator::Set(nullptr);
   Vibrator::Get().Vibrate(10);

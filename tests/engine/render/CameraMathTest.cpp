@@ -1,8 +1,8 @@
-#include "engine/render/CameraMath.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/CameraMath.h"
 
 namespace engine {
 namespace {

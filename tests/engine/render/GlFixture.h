@@ -1,9 +1,8 @@
 #pragma once
 // One hidden window with a GLES 3 context for every GL test in this executable (the offscreen
 // driver under CTest). Tests that need GL skip, with the reason, when no context can be made.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>

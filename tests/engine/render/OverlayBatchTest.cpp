@@ -1,8 +1,7 @@
-#include "engine/render/OverlayBatch.h"
-
 #include <GLES3/gl3.h>
 
 #include "GlFixture.h"
+#include "engine/render/OverlayBatch.h"
 
 namespace engine::test {
 namespace {
@@ -105,8 +104,10 @@ TEST_F(OverlayBatchTest, TextDrawsGlyphsOnTheBaselineAndMeasuresItself) {
   for (int y = 480; y < 560; ++y)
     for (int x = 0; x < w_; ++x) {
       if (!White(px, x, y)) continue;
-      if (y < 499) ++below;
-      else ++ink;
+      if (y < 499)
+        ++below;
+      else
+        ++ink;
       if (std::abs(x - 270) > width * 0.5f + 2) ++outside;
     }
   EXPECT_GT(ink, 500);

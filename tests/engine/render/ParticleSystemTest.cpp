@@ -1,8 +1,8 @@
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/render/ProceduralMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/render/ProceduralMesh.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/render/ProceduralTexture.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/ProceduralTexture.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/render/RenderSystem.h"
-
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -19,6 +17,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "tests/support/AllocationCounter.h"
 

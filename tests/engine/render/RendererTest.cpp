@@ -1,10 +1,9 @@
-#include "engine/render/Renderer.h"
-
 #include <stb_image.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlFixture.h"
+#include "engine/render/Renderer.h"
 
 namespace engine::test {
 namespace {
@@ -216,7 +215,8 @@ TEST_F(RendererTest, ItemsOutsideTheViewAreCulledButStillCastShadowsIntoIt) {
   renderer_->BeginFrame(w_, h_);
   renderer_->SetCamera(camera_);
   renderer_->SetEnvironment(env_);
-  renderer_->Submit({.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
+  renderer_->Submit(
+      {.model = glm::scale(Mat4(1), Vec3(60, 1, 60)), .color = Color(0.8f, 0.8f, 0.8f, 1), .mesh = plane});
   // Behind the camera: never seen.
   renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -20)), .mesh = box});
   // A tall wall left of the view, whose shadow falls into it.
@@ -264,10 +264,14 @@ TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
     renderer_->SetCamera(camera_);
     renderer_->SetEnvironment(env_);
     renderer_->Submit({.model = glm::scale(glm::translate(Mat4(1), Vec3(0, 1.5f, 2)), Vec3(3)),
-                       .color = Color(0, 0, 1, 1), .mesh = box, .shading = Shading::Unlit});
+                       .color = Color(0, 0, 1, 1),
+                       .mesh = box,
+                       .shading = Shading::Unlit});
     if (glass)
-      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)), .color = Color(1, 0, 0, 0.5f),
-                         .mesh = box, .shading = Shading::Transparent});
+      renderer_->Submit({.model = glm::translate(Mat4(1), Vec3(0, 1.5f, -1)),
+                         .color = Color(1, 0, 0, 0.5f),
+                         .mesh = box,
+                         .shading = Shading::Transparent});
     renderer_->DrawScene();
     std::vector<uint8_t> px;
     Screenshot::ReadPixels(w_, h_, px);
@@ -287,7 +291,8 @@ TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
   env_.skyTop = env_.skyHorizon = env_.skyBottom = env_.sunColor = Color(0, 0, 0, 1);
   env_.sunDiscSize = 0.05f;
   auto blended = [&](int samples) {
-    renderer_ = std::make_unique<Renderer>(RendererDesc{.maxDrawItems = 8, .shadowMapSize = 256, .msaaSamples = samples});
+    renderer_ =
+        std::make_unique<Renderer>(RendererDesc{.maxDrawItems = 8, .shadowMapSize = 256, .msaaSamples = samples});
     std::string error;
     EXPECT_TRUE(renderer_->Init(error)) << error;
     Vec3 scale;
@@ -295,8 +300,10 @@ TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
     renderer_->BeginFrame(w_, h_);
     renderer_->SetCamera(camera_);
     renderer_->SetEnvironment(env_);
-    Mat4 m = glm::translate(Mat4(1), Vec3(0, 1.5f, 0)) * glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
-    renderer_->Submit({.model = glm::scale(m, scale), .color = Color(1, 0, 0, 1), .mesh = box, .shading = Shading::Unlit});
+    Mat4 m =
+        glm::translate(Mat4(1), Vec3(0, 1.5f, 0)) * glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), Vec3(0, 0, 1)));
+    renderer_->Submit(
+        {.model = glm::scale(m, scale), .color = Color(1, 0, 0, 1), .mesh = box, .shading = Shading::Unlit});
     renderer_->DrawScene();
     std::vector<uint8_t> px;
     Screenshot::ReadPixels(w_, h_, px);

@@ -1,10 +1,9 @@
-#include "engine/render/Window.h"
-
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
+
+#include "engine/render/Window.h"
 
 namespace engine {
 namespace {

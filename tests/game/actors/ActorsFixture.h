@@ -4,15 +4,11 @@
 // shipped humanoid figure.
 #include <gtest/gtest.h>
 
-#include "BusRecorder.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/actors/Agent.h"
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
+#include "BusRecorder.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -31,6 +27,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
+#include "game/actors/Agent.h"
+#include "game/core/EventManager.h"
 
 namespace actors_test {
 
@@ -132,7 +131,6 @@ class ActorsTest : public ::testing::Test, public BusRecorder {
     return o ? o->GetComponent<Shooter>() : nullptr;
   }
   static Transform* Bone(Agent* a, const char* name) { return a->transform().FindDeep(name); }
-
 
   std::unique_ptr<PhysicsSystem> physics;
 };

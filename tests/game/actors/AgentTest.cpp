@@ -4,12 +4,12 @@
 #include <set>
 
 #include "ActorsFixture.h"
-#include "game/actors/SkinnedMesh.h"
-#include "game/core/Tags.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/actors/SkinnedMesh.h"
+#include "game/core/Tags.h"
 
 namespace actors_test {
 namespace {

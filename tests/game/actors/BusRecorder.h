@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/core/EventManager.h"
 
 class BusRecorder {
  public:

@@ -4,18 +4,11 @@
 // navigation mesh, a player figure to shoot at, and a trace of every bus raise.
 #include <gtest/gtest.h>
 
-#include "BusRecorder.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/actors/Agent.h"
-#include "game/actors/Enemy.h"
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
-#include "game/core/Tags.h"
-#include "game/economy/UpgradeManager.h"
+#include "BusRecorder.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -42,6 +35,12 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/actors/Agent.h"
+#include "game/actors/Enemy.h"
+#include "game/core/EventManager.h"
+#include "game/core/Tags.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/player/Player_Soldier.h"
 
 namespace enemies_test {

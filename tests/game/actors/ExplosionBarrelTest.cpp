@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "ActorsFixture.h"
-#include "game/actors/explosionBarrel.h"
 #include "engine/physics/Collider.h"
+#include "game/actors/explosionBarrel.h"
 
 namespace actors_test {
 namespace {

@@ -1,8 +1,8 @@
 // The enemy's projectile (the shipped prefab) thrown through a real Bullet world at the player, the
 // ground and other characters.
 #include "ActorsFixture.h"
-#include "game/actors/Projectile.h"
 #include "engine/physics/Collider.h"
+#include "game/actors/Projectile.h"
 
 namespace actors_test {
 namespace {

@@ -1,10 +1,10 @@
 // The shipped actor prefabs and hit point assets load cleanly, and the effects remove themselves.
 #include "ActorsFixture.h"
-#include "game/actors/SkinnedMesh.h"
-#include "game/core/FloatValue.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "game/actors/SkinnedMesh.h"
+#include "game/core/FloatValue.h"
 
 namespace actors_test {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/core/IDamagable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/IDamagable.h"
 
 // A fresh engine per test, a trace that records every raise as "name payload", and no handler left
 // behind on any event afterwards (private events are checked, not just emptied).

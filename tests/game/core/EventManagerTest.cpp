@@ -177,12 +177,12 @@ TEST_F(BusTest, TheTraceSeesEveryRaiseWithItsPayloadAsText) {
   EventManager::Fire_onAttack(attack);
   EventManager::Fire_onAttack(AttackDef{});
 
-  EXPECT_EQ(raised, (std::vector<std::string>{
-                        "onGameStart", "onAim true", "onTargetActive false", "onTimerTick 42",
-                        "onSniperCamera 0.3", "doSlowMotion 1.5", "onCameraShake 1",
-                        "onActionText SAVE THE PRISIONER", "loadLevel 4", "onCoinChanged 5 105",
-                        "onCoinPick 12 340.5 0", "onEnemyEscape EscapePoint", "onDamageIndıcatorActive none",
-                        "OnScreenIndicatorActive Guard", "onAttack Guard", "onAttack none"}));
+  EXPECT_EQ(raised,
+            (std::vector<std::string>{
+                "onGameStart", "onAim true", "onTargetActive false", "onTimerTick 42", "onSniperCamera 0.3",
+                "doSlowMotion 1.5", "onCameraShake 1", "onActionText SAVE THE PRISIONER", "loadLevel 4",
+                "onCoinChanged 5 105", "onCoinPick 12 340.5 0", "onEnemyEscape EscapePoint",
+                "onDamageIndıcatorActive none", "OnScreenIndicatorActive Guard", "onAttack Guard", "onAttack none"}));
 }
 
 TEST_F(BusTest, TheCatalogueNamesEveryEventLetterForLetter) {
@@ -197,7 +197,9 @@ TEST_F(BusTest, TheCatalogueNamesEveryEventLetterForLetter) {
   };
   ASSERT_NE(find("onDamageIndıcatorActive"), nullptr);
   EXPECT_EQ(find("onDamageIndicatorActive"), nullptr);
-  EXPECT_EQ(std::string_view("onDamageInd\xc4\xb1" "catorActive"), find("onDamageIndıcatorActive")->name);
+  EXPECT_EQ(std::string_view("onDamageInd\xc4\xb1"
+                             "catorActive"),
+            find("onDamageIndıcatorActive")->name);
   struct Case {
     std::string_view name;
     bool isPublic;
@@ -217,14 +219,22 @@ TEST_F(BusTest, TheCatalogueNamesEveryEventLetterForLetter) {
 TEST_F(BusTest, EveryEventWithATextPayloadCanBeRaisedByItsName) {
   for (const auto& e : EventManager::Events()) {
     std::string sample;
-    if (e.payload == "none") sample = "";
-    else if (e.payload == "bool") sample = "true";
-    else if (e.payload == "int" || e.payload == "float") sample = "3";
-    else if (e.payload == "string") sample = "hello there";
-    else if (e.payload == "scene") sample = "Game_Train";
-    else if (e.payload == "int int") sample = "1 2";
-    else if (e.payload == "vector3") sample = "1 2 3";
-    else continue;
+    if (e.payload == "none")
+      sample = "";
+    else if (e.payload == "bool")
+      sample = "true";
+    else if (e.payload == "int" || e.payload == "float")
+      sample = "3";
+    else if (e.payload == "string")
+      sample = "hello there";
+    else if (e.payload == "scene")
+      sample = "Game_Train";
+    else if (e.payload == "int int")
+      sample = "1 2";
+    else if (e.payload == "vector3")
+      sample = "1 2 3";
+    else
+      continue;
     raised.clear();
     std::string error;
     EXPECT_TRUE(EventManager::RaiseByName(e.name, sample, error)) << e.name << ": " << error;

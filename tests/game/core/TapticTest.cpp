@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/core/Taptic.h"
 #include "engine/platform/RecordingVibrator.h"
+#include "game/core/Taptic.h"
 
 using engine::RecordingVibrator;
 using Pulse = engine::RecordingVibrator::Pulse;

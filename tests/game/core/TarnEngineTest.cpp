@@ -2,12 +2,12 @@
 // OpenAL Soft's loopback device: one frame renders 1/60 s of sound.
 #include <gtest/gtest.h>
 
-#include "game/core/TarnEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/core/TarnEngine.h"
 #include "tests/engine/audio/LoopbackFixture.h"
 
 using farshot::TarnEngine;

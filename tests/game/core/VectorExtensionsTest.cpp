@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/core/AnimationCurveVector3.h"
-#include "game/core/VectorExtensions.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Random.h"
+#include "game/core/AnimationCurveVector3.h"
+#include "game/core/VectorExtensions.h"
 
 using farshot::VectorExtensions;
 

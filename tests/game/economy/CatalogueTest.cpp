@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/GameTypes.h"
-#include "game/economy/ContractData.h"
-#include "game/economy/WeaponData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/economy/ContractData.h"
+#include "game/economy/WeaponData.h"
 
 using farshot::ContractData;
 using farshot::WeaponData;
@@ -59,9 +58,9 @@ TEST_F(CatalogueTest, TheCatalogueIsSortedByAssetNameKeepingLoadOrderForEqualNam
   const auto& all = WeaponData::GetAllWeapons();
   // By the asset's own name, not by its display name and not by its path: the two "A_Starter"
   // assets come first, the one at the top of the folder (loaded first) before the one below.
-  EXPECT_EQ(Names(all), (std::vector<std::string>{"WeaponData/A_Starter", "WeaponData/Sub/A_Starter",
-                                                  "WeaponData/B_Carbine", "WeaponData/C_Gatling",
-                                                  "WeaponData/D_Twin"}));
+  EXPECT_EQ(Names(all),
+            (std::vector<std::string>{"WeaponData/A_Starter", "WeaponData/Sub/A_Starter", "WeaponData/B_Carbine",
+                                      "WeaponData/C_Gatling", "WeaponData/D_Twin"}));
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0]->GetName(), "Zulu Starter");
   EXPECT_EQ(all[0]->GetWeapon_Number(), 0);
@@ -74,14 +73,16 @@ TEST_F(CatalogueTest, TheCatalogueIsSortedByAssetNameKeepingLoadOrderForEqualNam
 
 TEST_F(CatalogueTest, WeaponLookupsFollowTheStoredNumberWithDefinedFallbacks) {
   struct Case {
-    int stored;                   // "Weapon"
-    std::string active;           // path of GetActiveWeapon
-    std::string next;             // path of GetNextWeapon ("" for the stand-in)
+    int stored;          // "Weapon"
+    std::string active;  // path of GetActiveWeapon
+    std::string next;    // path of GetNextWeapon ("" for the stand-in)
     std::vector<std::string> upgradable;
   };
   const Case cases[] = {
       // Fresh store: the weapon numbered 0; of the two numbered 1 the one whose name sorts first.
-      {0, "WeaponData/A_Starter", "WeaponData/B_Carbine",
+      {0,
+       "WeaponData/A_Starter",
+       "WeaponData/B_Carbine",
        {"WeaponData/Sub/A_Starter", "WeaponData/B_Carbine", "WeaponData/C_Gatling", "WeaponData/D_Twin"}},
       {1, "WeaponData/B_Carbine", "WeaponData/C_Gatling", {"WeaponData/Sub/A_Starter", "WeaponData/C_Gatling"}},
       // The last number: no next weapon, nothing to upgrade to.
@@ -122,9 +123,9 @@ TEST_F(CatalogueTest, ContractLookupsFollowTheStoredTargetWithDefinedFallbacks) 
     int stored;
     std::string active;
   };
-  for (const Case& c : {Case{0, "ContractData/Contract_A"},  // fresh store; Contract_C bears 0 too
-                        Case{1, "ContractData/Contract_B"},
-                        Case{42, "ContractData/Contract_A"}}) {  // unknown: the contract numbered 0
+  for (const Case& c :
+       {Case{0, "ContractData/Contract_A"},  // fresh store; Contract_C bears 0 too
+        Case{1, "ContractData/Contract_B"}, Case{42, "ContractData/Contract_A"}}) {  // unknown: the contract numbered 0
     SCOPED_TRACE("Target_ID " + std::to_string(c.stored));
     engine::Prefs::SetInt("Target_ID", c.stored);
     EXPECT_EQ(ContractData::GetActiveContract().path, c.active);

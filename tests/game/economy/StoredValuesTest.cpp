@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Prefs.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeManager.h"
-#include "engine/platform/Prefs.h"
 
 using farshot::CoinManager;
 using farshot::EventManager;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +14,8 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderSettings.h"
+#include "game/GameTypes.h"
+#include "game/core/EventManager.h"
 #include "game/flow/EnvSpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelGround.h"

@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/actors/Enemy.h"
 #include "app/EngineLayers.h"
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
-#include "game/economy/UpgradeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +14,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "game/GameTypes.h"
+#include "game/actors/Enemy.h"
+#include "game/core/EventManager.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/flow/GameManager.h"
 
 // Placed in every play scene of the fixture content. On creation it notes what the new scene finds
@@ -29,7 +29,7 @@ struct ScenePeek : engine::Component {
     int enemyCount;
     int levelWallet;
     int headshotWallet;
-    size_t aimHandlers;       // a public event: must be empty when a play scene starts
+    size_t aimHandlers;        // a public event: must be empty when a play scene starts
     size_t sequencerHandlers;  // the private events the sequencer listens to
   };
   static inline std::vector<Seen> seen;

@@ -55,14 +55,14 @@ TEST_F(FlowTest, WinningEveryLevelWalksTheRotationTable) {
   StartApplication();
   ASSERT_EQ(loads, (std::vector<int>{0, 1, Raid}));
   struct Level {
-    int scene;          // the scene this level is played in
-    int loopAfter;      // "Level_Loop_ID" once the next scene is chosen
+    int scene;            // the scene this level is played in
+    int loopAfter;        // "Level_Loop_ID" once the next scene is chosen
     int sceneIndexAfter;  // sceneİndex once the next scene is chosen
   };
   const Level table[] = {
-      {Raid, 0, 1},  {Raid, 0, 2}, {Roof, 0, 3}, {Train, 1, 0},  // list 0, then the switch to list 1
-      {Raid, 1, 1},  {Roof, 1, 2}, {Raid, 1, 3}, {Train, 1, 0},  // list 1; the last list is kept
-      {Raid, 1, 1},  {Roof, 1, 2}, {Raid, 1, 3}, {Train, 1, 0},  // and repeated
+      {Raid, 0, 1}, {Raid, 0, 2}, {Roof, 0, 3}, {Train, 1, 0},  // list 0, then the switch to list 1
+      {Raid, 1, 1}, {Roof, 1, 2}, {Raid, 1, 3}, {Train, 1, 0},  // list 1; the last list is kept
+      {Raid, 1, 1}, {Roof, 1, 2}, {Raid, 1, 3}, {Train, 1, 0},  // and repeated
       {Raid, 1, 1},
   };
   for (size_t i = 0; i + 1 < std::size(table); ++i) {
@@ -185,7 +185,7 @@ TEST_F(FlowTest, KillingTheApplicationResumesInTheSceneLoadedLast) {
   Boot(engine::Resources::ContentDir());
   StartApplication();
   EXPECT_EQ(loads, (std::vector<int>{0, 1, Roof}));  // the won level is played again...
-  EXPECT_EQ(GameManager::currentLevel(), 4);     // ...under the number the win already advanced
+  EXPECT_EQ(GameManager::currentLevel(), 4);         // ...under the number the win already advanced
   EXPECT_EQ(GameManager::environmentLevel(), 2);
   EXPECT_EQ(Sequencer().sceneİndex, 0);
   engine::Engine::Get().Reset();

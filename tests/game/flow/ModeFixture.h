@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/core/EventManager.h"
 #include "game/flow/GamesManager.h"
 
 // A mode with nothing of its own, to see the base at work; it notes when its time ran out.

@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "FlowFixture.h"
-#include "game/actors/Enemy.h"
-#include "game/actors/Enemy_SuicideBomber.h"
-#include "game/actors/Enemy_Target.h"
-#include "game/actors/explosionBarrel.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -24,6 +20,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSettings.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/Enemy_SuicideBomber.h"
+#include "game/actors/Enemy_Target.h"
+#include "game/actors/explosionBarrel.h"
 #include "game/flow/EnvSpawner.h"
 #include "game/flow/LevelGround.h"
 
@@ -105,9 +105,8 @@ class RaidLayoutsTest : public FlowTest {
     return done();
   }
   int Seen(const std::string& what) const {
-    return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](const std::string& s) {
-      return s.find(" " + what) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        seen.begin(), seen.end(), [&](const std::string& s) { return s.find(" " + what) != std::string::npos; }));
   }
 
   template <class T>

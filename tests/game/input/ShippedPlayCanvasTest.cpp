@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +24,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/core/EventManager.h"
 #include "game/input/CanvasRatio.h"
 #include "game/input/EasyJoystick.h"
 #include "game/input/ScopeShut.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/EventManager.h"
 #include "game/input/DragToAimParent.h"
 #include "game/input/EasyJoystick.h"
 #include "game/input/OnAimAddition.h"

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "game/core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/UIAnimation.h"
 #include "engine/ui/UIClip.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/EventManager.h"
 #include "game/player/Aim_FPS.h"
 #include "game/player/Aim_Sniper.h"
 #include "game/player/Bullet.h"

@@ -1,11 +1,11 @@
 // The aim probe: a ray from the main camera through the crosshair every physics step, through a real
 // Bullet world, and its reaction to attacks.
-#include "game/actors/explosionBarrel.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/actors/explosionBarrel.h"
 #include "game/player/Aim.h"
 #include "tests/game/actors/ActorsFixture.h"
 #include "tests/support/AllocationCounter.h"

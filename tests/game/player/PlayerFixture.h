@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/EventManager.h"
-#include "game/GameTypes.h"
-#include "game/economy/WeaponData.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +18,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderTypes.h"
+#include "game/GameTypes.h"
+#include "game/core/EventManager.h"
+#include "game/economy/WeaponData.h"
 
 // A fresh engine on the fixed 1/60 s clock with the shipped content, physics and animation, an empty
 // in-memory settings store, a trace of every bus raise ("name payload") and the errors logged. Afterwards

@@ -1,11 +1,11 @@
 #pragma once
 #include "PlayerFixture.h"
-#include "game/actors/Agent.h"
-#include "game/economy/UpgradeManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/actors/Agent.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/input/CanvasRatio.h"
 #include "game/input/EasyJoystick.h"
 #include "game/player/Aim.h"
