@@ -89,8 +89,8 @@ def chevron(x, y, px):
 
 
 def marker(x, y, px):
-    # A rounded triangle pointing down, for the enemy below it.
-    pts = [(-0.62, 0.55), (0.62, 0.55), (0, -0.6)]
+    # A rounded triangle pointing up, at the feet of the enemy above it (so it never hides his head).
+    pts = [(-0.62, -0.55), (0.62, -0.55), (0, 0.6)]
     return rimmed(polygon((x, y), pts) - 0.08, px, 0.1)
 
 
@@ -117,8 +117,8 @@ def damage_arrow(x, y, px):
 def vignette(x, y, px):
     # Dense at the borders, clear in the middle; the picture is 1:2 (y runs -2..2).
     e = max(abs(x), abs(y) / 2.0)
-    t = max(0.0, min(1.0, (e - 0.55) / 0.45))
-    return white(t * t * (3 - 2 * t))
+    t = max(0.0, min(1.0, (e - 0.62) / 0.38))
+    return white(0.9 * t * t * (3 - 2 * t))
 
 
 def bullet(x, y, px):
