@@ -27,26 +27,26 @@ void LowHPPanel::change() {
   changeCR = StartCoroutine(FlashCR());
 }
 
-engine::Routine LowHPPanel::FadeTo() {
+bool LowHPPanel::StepTowardAim() {
   engine::Image* i = image.get();
-  while (i && std::fabs(aimColor.a - aimAlpha) > kCloseEnough) {
-    float step = kStepRate * engine::Time::deltaTime();
-    aimColor.a = engine::MoveTowards(aimColor.a, aimAlpha, step);
-    aimColor.a = engine::MoveTowards(aimColor.a, aimAlpha, step);
-    i->color = aimColor;
-    co_await engine::NextFrame();
-  }
+  if (!i || std::fabs(aimColor.a - aimAlpha) <= kCloseEnough) return false;
+  float step = kStepRate * engine::Time::deltaTime();
+  aimColor.a = engine::MoveTowards(aimColor.a, aimAlpha, step);
+  aimColor.a = engine::MoveTowards(aimColor.a, aimAlpha, step);
+  i->color = aimColor;
+  return true;
 }
 
+// One routine without nested ones: a nested routine would be made (and allocated) halfway through.
 engine::Routine LowHPPanel::FlashCR() {
   engine::Image* i = image.get();
   if (!i) co_return;
   i->setEnabled(true);
   aimColor = i->color;  // an interrupted flash goes on from where it stood
-  co_await FadeTo();
+  while (StepTowardAim()) co_await engine::NextFrame();
   co_await engine::WaitSeconds(kHoldSeconds);
   aimAlpha = 0;
-  co_await FadeTo();
+  while (StepTowardAim()) co_await engine::NextFrame();
   if ((i = image.get())) i->setEnabled(false);
 }
 

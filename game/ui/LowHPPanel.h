@@ -36,7 +36,8 @@ class LowHPPanel : public engine::Component {
 
  private:
   engine::Routine FlashCR();
-  engine::Routine FadeTo();
+  // One frame's move of the alpha toward aimAlpha; false (and nothing done) once within 0.1 of it.
+  bool StepTowardAim();
 };
 
 }  // namespace farshot
