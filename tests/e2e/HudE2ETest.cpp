@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "Picture.h"
 #include "RunFarshot.h"
 
 namespace {
@@ -171,6 +172,39 @@ TEST(HudE2E, TheContractCardAndTheButtonsCanBeFoundByAScript) {
   const json* manager = Object(dump, "EventManager");
   ASSERT_NE(manager, nullptr);
   EXPECT_FALSE(manager->contains("screenRect"));
+}
+
+}  // namespace
+
+namespace {
+
+using e2e::Picture;
+
+TEST(HudE2E, TheHudIsDrawnOverThePlayViewAndAHitFlashesItsEdgesRed) {
+  auto dir = e2e::TempDir("hudshots");
+  auto ready = (dir / "ready.png").string(), hit = (dir / "hit.png").string();
+  e2e::WriteFile(dir / "s.txt", "at 3 screenshot " + ready + "\nat 3.2 raise onPlayerGetDamage 10\nat 3.4 screenshot " +
+                                    hit + "\nat 3.5 quit\n");
+  std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + e2e::Quote(FARSHOT_EXE) +
+                    " --headless --data-dir " + e2e::Quote(dir.string()) + " --script " +
+                    e2e::Quote((dir / "s.txt").string()) + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Picture a, b;
+  ASSERT_TRUE(e2e::Load(ready, a)) << ready;
+  ASSERT_TRUE(e2e::Load(hit, b)) << hit;
+  // The three counters stand on dark cards against the bright sky, below the top's safe margin.
+  EXPECT_GT(a.Luma(270, 20), 100.0f);  // the sky above the cards
+  for (int x : {30, 150, 270, 400}) EXPECT_LT(a.Luma(x, 95), a.Luma(270, 20) - 40.0f) << x;
+  auto bullet = a.At(48, 72);  // the gold cartridge of the ammunition card
+  EXPECT_GT(bullet[0], 180);
+  EXPECT_LT(bullet[2], 140);
+  EXPECT_LT(a.Luma(270, 280), a.Luma(270, 20) - 40.0f);  // the contract card
+  // The damage flash: the edges turn red, the middle keeps its colours.
+  for (auto [x, y] : {std::pair{4, 480}, {535, 480}, {270, 4}, {270, 955}}) {
+    auto c = b.At(x, y);
+    EXPECT_GT(c[0], c[1] + 60) << x << "," << y;
+  }
+  EXPECT_LT(std::abs(b.Luma(270, 560) - a.Luma(270, 560)), 12.0f);
 }
 
 }  // namespace
