@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ui/HealthBar.h"
 #include "game/ui/player_HealthCanvas.h"
 
 using farshot::EventManager;
@@ -140,6 +141,29 @@ TEST_F(HudTest, TheFirstLevelsHintGoesAfterTheThirdShotAndNeverShowsLater) {
   engine::Prefs::SetInt("currentLevel", 2);
   SpawnHud();
   EXPECT_FALSE(Shown("TutorialCanvas/TutroialPanel"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, AHealthBarShowsWhatItIsGivenAndTurnsToFaceTheMarksman) {
+  engine::GameObject* bar = engine::GameObject::Create("HealthBar");
+  bar->transform().SetPosition({10, 2, 20});
+  engine::GameObject* fill = engine::GameObject::Create("Fill", &bar->transform());
+  auto* image = fill->AddComponent<engine::Image>();
+  image->type = engine::Image::Type::Filled;
+  auto* health = bar->AddComponent<farshot::HealthBar>();
+  health->healthImage = image;
+  health->UpdateHealthBarAmount(0.25f);
+  EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
+  farshot::PlayerPost::position = {10, 2, 0};  // straight behind it along -Z
+  Frames(1);
+  engine::Vec3 f = bar->transform().forward();
+  EXPECT_NEAR(f.z, -1.0f, 1e-4f);
+  farshot::PlayerPost::position = {30, 2, 20};  // now to its right
+  Frames(1);
+  EXPECT_NEAR(bar->transform().forward().x, 1.0f, 1e-4f);
 }
 
 }  // namespace

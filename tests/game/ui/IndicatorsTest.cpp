@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/IndicatorDamage.h"
 #include "game/ui/TargetIndicator.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -184,6 +185,32 @@ TEST_F(Indicators, ADeadEnemysIndicatorHidesForGood) {
   Frames(1);
   EXPECT_FALSE(ti->gameObject().activeSelf());
   EXPECT_EQ(damage->targetIndicators.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Indicators, EveryWidgetAndTwentyIndicatorsLiveAllocateNothingFrameByFrame) {
+  for (int i = 0; i < 20; ++i) {
+    float a = static_cast<float>(i) * 18.0f * engine::kDeg2Rad;
+    AlertedEnemy({std::sin(a) * 30.0f, 0, std::cos(a) * 30.0f});  // ahead, aside and behind
+  }
+  EventManager::Fire_onTimerSetActive(true);
+  EventManager::Fire_onTimerTick(4);
+  EventManager::Fire_onReloadSpeed(100.0f);
+  EventManager::Fire_onAmmoCountChange(2);
+  EventManager::Fire_onHitMarker();
+  EventManager::Fire_onSuccess();
+  EventManager::Fire_onActionText("SAVE THE PRISIONER");
+  EventManager::Fire_onPlayerGetDamage(5.0f);
+  EventManager::Fire_onDamageIndıcatorActive(&Shooter({20, 0, 5})->transform());
+  Frames(3);
+  test_support::AllocationScope scope;
+  Frames(50);  // the arrow turning, the flash and the marker fading, the bar filling, clips playing
+  EXPECT_EQ(scope.count(), 0u);
+  EXPECT_TRUE(damage->isIndicatorOn);
+  EXPECT_EQ(damage->targetIndicators.size(), 20u);
 }
 
 }  // namespace
