@@ -1,29 +1,12 @@
 // Pictures of the raid scene from the player's post, taken by the real executable with the offscreen
 // driver, as a reviewer would look at them.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include "Picture.h"
 #include "RunFarshot.h"
 
-namespace {
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  float Luma(int x, int y) const {  // y counted from the top
-    const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-    return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
-  }
-};
-
-bool Load(const std::string& file, Picture& out) {
-  int n = 0;
-  unsigned char* data = stbi_load(file.c_str(), &out.w, &out.h, &n, 3);
-  if (!data) return false;
-  out.rgb.assign(data, data + static_cast<size_t>(out.w) * out.h * 3);
-  stbi_image_free(data);
-  return true;
-}
-}  // namespace
+using e2e::Load;
+using e2e::Picture;
 
 TEST(ScreenshotE2E, TheReadyViewAndTheScopeDuringAPress) {
   auto dir = e2e::TempDir("shots");
