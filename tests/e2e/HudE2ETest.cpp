@@ -108,8 +108,10 @@ TEST(HudE2E, TheCountersFollowEveryShotReloadAndDeathOfABotRaid) {
   EXPECT_GT(checked, 40);
   EXPECT_GT(reloading, 4);  // a 2.5 s reload seen every quarter second
   EXPECT_EQ(total, 5);
-  // Every value the player saw, in order.
-  std::vector<std::string> wantAmmo = {"4/4", "3/4", "2/4", "1/4", "0/4", "4/4", "3/4", "2/4"};
+  // Every value the player saw, in order: the full magazine, four shots, the reload refilling it (how
+  // many shots follow depends on how the bot's aim goes on the seed).
+  std::vector<std::string> wantAmmo = {"4/4", "3/4", "2/4", "1/4", "0/4", "4/4"};
+  ASSERT_GE(ammoSeen.size(), wantAmmo.size());
   std::vector<std::string> wantKills = {"0 / 5", "1 / 5", "2 / 5", "3 / 5", "4 / 5", "5 / 5"};
   EXPECT_EQ(std::vector<std::string>(ammoSeen.begin(), ammoSeen.begin() + std::min(ammoSeen.size(), wantAmmo.size())),
             wantAmmo);
