@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine::test {
 
@@ -50,14 +51,17 @@ struct Rendered {
   }
 };
 
-class LoopbackTest : public ::testing::Test {
+// A clean engine, and OpenAL Soft's loopback device for the ears.
+class LoopbackTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
+    EngineTest::SetUp();
     AudioListener::setPaused(false);
     AudioListener::SetPose({0, 0, 0}, {1, 0, 0, 0});
     ASSERT_TRUE(AudioDevice::OpenLoopback(kRate)) << "OpenAL Soft's loopback device did not open";
   }
   void TearDown() override {
+    EngineTest::TearDown();  // the voices go while the device is still open
     AudioDevice::Close();
     AudioListener::setPaused(false);
   }
