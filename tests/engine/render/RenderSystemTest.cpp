@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -173,6 +174,15 @@ TEST_F(RenderSystemTest, EffectsEndWithoutAnyRenderSystemToo) {
   float limit = ParticlePresets::Get(ParticlePreset::Explosion).MaxDuration();
   Engine::Get().StepFrames(static_cast<int>(limit * 60) + 3);
   EXPECT_FALSE(ref.get());
+}
+
+// Headless runs draw nothing, and their frames allocate nothing either.
+TEST_F(RenderSystemTest, NullModeFramesAllocateNothing) {
+  MakeSystem(false);
+  Engine::Get().StepFrames(3);
+  test_support::AllocationScope scope;
+  Engine::Get().StepFrames(30);
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST_F(RenderSystemTest, SwitchingAnEffectOffClearsItAndKeepsItsObject) {
