@@ -1,8 +1,8 @@
 #pragma once
 // engine::Runtime: the one owner of the engine's systems. Making one gives a clean engine: it puts the
 // process-wide state of every layer back to its start (the frame loop, the clock, scenes, the screen,
-// input and pointers, render settings, opened links, the navigation cache, then the hooks registered
-// with AddResetHook), then makes every system in the frame order's dependency order:
+// input and pointers, render settings, opened links, loaded resources, the navigation cache, then the hooks
+// registered with AddResetHook), then makes every system in the order the frame loop needs them:
 //
 //   1. physics (it fills the layer names that scenes and prefabs refer to)
 //   2. navigation (it walks its agents in the animation pass, before the animators pose them)
@@ -60,10 +60,11 @@ class Runtime {
   // Process-wide state of a layer above the engine (the game's counters, its event bus) put back
   // whenever a runtime is made or goes. A hook of a name already registered replaces it.
   static void AddResetHook(std::string name, std::function<void()> hook);
-  // Puts every layer's process-wide state back and runs the hooks (the runtime does so itself).
-  static void ResetState();
 
  private:
+  // Puts every layer's process-wide state back and runs the hooks.
+  static void ResetState();
+
   std::unique_ptr<PhysicsSystem> physics_;
   std::unique_ptr<NavSystem> nav_;
   std::unique_ptr<AnimationSystem> animation_;
