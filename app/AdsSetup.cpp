@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/ads/SimulatedMediationSdk.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "game/services/kit/AdsManager.h"
 #include "game/services/kit/LumeManager.h"
@@ -19,30 +17,26 @@ bool AdsSetup::CheckOverrides(const std::vector<std::string>& overrides, std::st
   return true;
 }
 
-bool AdsSetup::Install(const std::string& contentDir, const std::vector<std::string>& overrides,
-                       const std::filesystem::path& dataDir, bool trace, std::string& error) {
-  engine::SimulatedSdkSettings settings;
-  if (!settings.LoadFile(contentDir + "/Ads/simulated_sdk.json", error)) return false;
+bool AdsSetup::LoadSettings(const std::string& contentDir, const std::vector<std::string>& overrides,
+                            engine::SimulatedSdkSettings& out, std::string& error) {
+  if (!out.LoadFile(contentDir + "/Ads/simulated_sdk.json", error)) return false;
   for (const std::string& o : overrides)
-    if (!settings.Apply(o, error)) return false;
-  sdk_ = std::make_shared<engine::SimulatedMediationSdk>(settings);
-  engine::Engine::Get().AddSystem(sdk_.get());
-  engine::MediationSdk::Set(sdk_);
+    if (!out.Apply(o, error)) return false;
+  return true;
+}
+
+void AdsSetup::Install(const std::filesystem::path& dataDir, bool trace) {
   Lumera::GameUtils::LumeManager::SetDataFolder(dataDir);
   if (trace)
     Lumera::GameUtils::AdsManager::SetTrace([](const char* format, const char* step) {
       std::printf("F%d ad %s %s\n", engine::Time::frameCount(), format, step);
       std::fflush(stdout);
     });
-  return true;
 }
 
 void AdsSetup::Uninstall() {
   Lumera::GameUtils::AdsManager::SetTrace(nullptr);
-  if (!sdk_) return;
-  engine::Engine::Get().RemoveSystem(sdk_.get());
-  engine::MediationSdk::Set(nullptr);
-  sdk_.reset();
+  Lumera::GameUtils::LumeManager::SetDataFolder({});
 }
 
 }  // namespace farshot

@@ -1,16 +1,13 @@
 #pragma once
-// The advert side of the executable: the simulated mediation SDK made from the content's settings file
-// (content/Ads/simulated_sdk.json) and the command line's overrides, installed for the run and joined
-// to the frame loop; the build's SDK key and privacy address handed to the kit's ad service; the ad
-// trace lines ("F<frame> ad <format> <step>") when the run traces events.
+// The advert side of the executable: the simulated mediation SDK's settings from the content's file
+// (content/Ads/simulated_sdk.json) and the command line's overrides (the runtime makes the SDK from
+// them), the analytics folder handed to the kit, and the ad trace lines ("F<frame> ad <format> <step>")
+// when the run traces events.
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace engine {
-class SimulatedMediationSdk;
-}
+#include "engine/ads/SimulatedSdkSettings.h"
 
 namespace farshot {
 
@@ -23,13 +20,12 @@ class AdsSetup {
 
   // False with a message when an override names no setting or does not fit it (a bad argument).
   static bool CheckOverrides(const std::vector<std::string>& overrides, std::string& error);
-  // False with a message for a broken settings file or a bad override.
-  bool Install(const std::string& contentDir, const std::vector<std::string>& overrides,
-               const std::filesystem::path& dataDir, bool trace, std::string& error);
+  // The SDK's settings: the content's file, then the overrides. False with a message for a broken file.
+  static bool LoadSettings(const std::string& contentDir, const std::vector<std::string>& overrides,
+                           engine::SimulatedSdkSettings& out, std::string& error);
+  // Hands the kit its analytics folder and, with trace, prints the ad steps.
+  void Install(const std::filesystem::path& dataDir, bool trace);
   void Uninstall();
-
- private:
-  std::shared_ptr<engine::SimulatedMediationSdk> sdk_;
 };
 
 }  // namespace farshot

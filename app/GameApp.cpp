@@ -6,12 +6,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/EngineLayers.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +19,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "tools/Bot.h"
@@ -28,18 +27,13 @@
 
 namespace farshot {
 
-struct GameApp::Layers : EngineLayers {
-  using EngineLayers::EngineLayers;
-};
-
 GameApp::GameApp(AppOptions options) : o_(std::move(options)) {}
 
 GameApp::~GameApp() {
   bot_.reset();
   engine::Engine::Get().Quit();
   ads_.Uninstall();
-  engine::Engine::Get().Reset();  // forgets the systems before they go
-  layers_.reset();
+  runtime_.reset();
   EventManager::SetTrace(nullptr);
   engine::Prefs::Close();
 }
@@ -98,11 +92,11 @@ void GameApp::RegisterScriptCommands() {
     return true;
   });
   script_.Register("screenshot", ScriptRunner::Words(1, 1), [this](const C& c, std::string& err) {
-    if (!layers_->render().drawing()) {
+    if (!engine::RenderSystem::Get()->drawing()) {
       err = "nothing is drawn in this run (use SDL_VIDEODRIVER=offscreen for headless screenshots)";
       return false;
     }
-    layers_->render().RequestScreenshot(c.args[0], [this](bool ok, const std::string& why) {
+    engine::RenderSystem::Get()->RequestScreenshot(c.args[0], [this](bool ok, const std::string& why) {
       if (!ok) {
         std::fprintf(stderr, "farshot: screenshot: %s\n", why.c_str());
         exitCode_ = 1;
@@ -114,30 +108,34 @@ void GameApp::RegisterScriptCommands() {
 }
 
 bool GameApp::Init(std::string& error) {
-  engine::Engine::Get().Reset();
-  engine::SceneManager::Reset();
   std::string content = o_.contentDir.empty() ? std::string(FARSHOT_DEFAULT_CONTENT_DIR) : o_.contentDir;
   if (!std::filesystem::is_directory(content)) {
     error = "the content folder " + content + " does not exist";
     exitCode_ = 1;
     return false;
   }
-  engine::Resources::SetContentDir(content);
-  engine::RegisterCoreTypes();
-  layers_ = std::make_unique<Layers>(EngineLayersDesc{o_.headless, o_.width, o_.height});
+  if (!AdsSetup::CheckOverrides(o_.adSettings, error)) {
+    exitCode_ = 2;
+    return false;
+  }
+  engine::SimulatedSdkSettings ads;
+  if (!AdsSetup::LoadSettings(content, o_.adSettings, ads, error)) {
+    exitCode_ = 1;
+    return false;
+  }
+  engine::RuntimeDesc desc;
+  desc.ads = ads;
+  desc.headless = o_.headless;
+  desc.width = o_.width;
+  desc.height = o_.height;
+  desc.contentDir = content;
+  runtime_ = std::make_unique<engine::Runtime>(desc);
   RegisterGameTypes();
   engine::Random::Seed(o_.seed);
 
   std::filesystem::path data = o_.dataDir.empty() ? engine::DataDir::Default() : std::filesystem::path(o_.dataDir);
   engine::Prefs::Open(data);  // a damaged store is kept aside and reported; play goes on from defaults
-  if (!AdsSetup::CheckOverrides(o_.adSettings, error)) {
-    exitCode_ = 2;
-    return false;
-  }
-  if (!ads_.Install(content, o_.adSettings, data, o_.traceEvents, error)) {
-    exitCode_ = 1;
-    return false;
-  }
+  ads_.Install(data, o_.traceEvents);
 
   if (!engine::SceneManager::LoadSceneList(content)) {
     error = "cannot read the scene list in " + content;
@@ -152,7 +150,6 @@ bool GameApp::Init(std::string& error) {
     }
     hasScript_ = true;
   }
-  engine::SceneManager::Install();
   InstallTrace();
   if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill);
   engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
@@ -173,7 +170,7 @@ bool GameApp::StepFrame(std::string& error) {
     if (bot_->levelFinished() && ++framesAfterBot_ > 120 && o_.frames < 0) ended_ = true;
   }
   double dt = kFrame;
-  engine::Window* window = layers_->render().window();
+  engine::Window* window = engine::RenderSystem::Get()->window();
   if (!o_.headless && window && !window->headless()) {
     // A real display: the real clock. While minimised the game stands still and is silent.
     auto now = std::chrono::steady_clock::now();
@@ -190,8 +187,8 @@ bool GameApp::StepFrame(std::string& error) {
     if (window->closeRequested()) ended_ = true;
   }
   engine::Engine::Get().Step(dt);
-  if (engine::Input::GetKeyDown("F12") && layers_->render().drawing())
-    layers_->render().RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
+  if (engine::Input::GetKeyDown("F12") && engine::RenderSystem::Get()->drawing())
+    engine::RenderSystem::Get()->RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
   ++frame_;
   if (o_.frames >= 0 && frame_ >= o_.frames) ended_ = true;
   if (hasScript_ && script_.finished() && o_.frames < 0 && !o_.bot) ended_ = true;

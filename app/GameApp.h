@@ -9,6 +9,10 @@
 #include "app/Options.h"
 #include "tools/ScriptRunner.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace farshot {
 
 class GameApp {
@@ -39,8 +43,7 @@ class GameApp {
   int exitCode_ = 0;
   int frame_ = 0;
   std::chrono::steady_clock::time_point lastFrame_;
-  struct Layers;
-  std::unique_ptr<Layers> layers_;
+  std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<class Bot> bot_;
   int framesAfterBot_ = 0;
 };

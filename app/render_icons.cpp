@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 #include "tools/IconRenderer.h"
 
@@ -60,19 +60,18 @@ int main(int argc, char** argv) {
   }
 
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::Engine::Get().Reset();
-  engine::SceneManager::Reset();
-  engine::Resources::SetContentDir(content);
-  engine::RegisterCoreTypes();
-  farshot::EngineLayersDesc desc;
+  engine::RuntimeDesc desc;
+  desc.contentDir = content;
+  desc.sound = false;
   farshot::IconRenderer::SurfaceSize(jobs, desc.width, desc.height);
   int status = 0;
   {
-    farshot::EngineLayers layers(desc);
+    engine::Runtime runtime(desc);
     farshot::RegisterGameTypes();
-    engine::Renderer* renderer = layers.render().renderer();
+    engine::Renderer* renderer = engine::RenderSystem::Get()->renderer();
     if (!renderer) {
-      std::fprintf(stderr, "render_icons: nothing can be drawn here (%s)\n", layers.render().error().c_str());
+      std::fprintf(stderr, "render_icons: nothing can be drawn here (%s)\n",
+                   engine::RenderSystem::Get()->error().c_str());
       status = 1;
     } else {
       farshot::IconRenderer icons(*renderer);
@@ -87,7 +86,6 @@ int main(int argc, char** argv) {
       }
     }
     engine::Engine::Get().Quit();
-    engine::Engine::Get().Reset();
   }
   return status;
 }

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineLayers.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/actors/Enemy.h"
 #include "game/core/EventManager.h"
@@ -69,18 +69,12 @@ void Round(int round, GameObject* shooter) {
 
 void BM_HudFrames(benchmark::State& state) {
   const bool hud = state.range(0) != 0;
-  Engine::Get().Reset();
-  struct ResetOnExit {
-    ~ResetOnExit() {
-      Engine::Get().Reset();
-      EventManager::ClearPublicEvents();
-    }
-  } resetOnExit;
-  Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-  RegisterCoreTypes();
-  farshot::EngineLayers layers;
+  RuntimeDesc desc;
+  desc.contentDir = FARSHOT_CONTENT_DIR;
+  desc.sound = false;
+  Runtime runtime(desc);  // its going takes the systems down on every way out
   farshot::RegisterGameTypes();
-  RenderSystem& rs = layers.render();
+  RenderSystem& rs = *RenderSystem::Get();
   if (!rs.drawing()) {
     state.SkipWithError(("no GL (run with SDL_VIDEODRIVER=offscreen): " + rs.error()).c_str());
     return;

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineLayers.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
@@ -31,6 +30,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -123,34 +123,25 @@ void BuildDefaultScene() {
 }
 
 void BM_RenderFrames(benchmark::State& state) {
-  Engine::Get().Reset();
-  struct ResetOnExit {  // forgets the systems before they go, on every way out
-    ~ResetOnExit() { Engine::Get().Reset(); }
-  } resetOnExit;
-  std::unique_ptr<RenderSystem> own;
-  std::unique_ptr<farshot::EngineLayers> layers;
-  RenderSystem* rsp = nullptr;
+  std::unique_ptr<Runtime> runtime;  // its going takes the systems down on every way out
   if (g_scene.empty()) {
-    RenderSystemDesc desc;
-    desc.windowDesc.hidden = true;
-    desc.paceFrames = false;
-    desc.renderer.msaaSamples = g_msaa;
-    own = std::make_unique<RenderSystem>(desc);
-    rsp = own.get();
-    if (rsp->drawing()) {
-      Engine::Get().AddSystem(rsp);
-      Resources::SetContentDir(FARSHOT_CONTENT_DIR);  // the smoke's effect file
-      BuildDefaultScene();
-    }
+    RuntimeDesc desc;
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    desc.sound = false;
+    desc.render.emplace();
+    desc.render->windowDesc.hidden = true;
+    desc.render->paceFrames = false;
+    desc.render->renderer.msaaSamples = g_msaa;
+    runtime = std::make_unique<Runtime>(desc);
+    if (RenderSystem::Get()->drawing()) BuildDefaultScene();
   } else {
-    // A game scene runs on the game's own engine layers, with the game's types.
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    RegisterCoreTypes();
-    layers = std::make_unique<farshot::EngineLayers>();
-    rsp = &layers->render();
+    // A game scene runs on the game's own engine, with the game's types.
+    RuntimeDesc desc;
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    runtime = std::make_unique<Runtime>(desc);
     farshot::RegisterGameTypes();
   }
-  RenderSystem& rs = *rsp;
+  RenderSystem& rs = *RenderSystem::Get();
   if (!rs.drawing()) {
     state.SkipWithError(("no GL (run with SDL_VIDEODRIVER=offscreen): " + rs.error()).c_str());
     return;

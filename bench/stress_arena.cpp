@@ -41,6 +41,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/actors/Agent.h"
 #include "game/actors/Enemy.h"
@@ -114,17 +115,15 @@ struct Result {
 };
 
 Result Run(int n) {
+  // A clean engine as the game runs it, without drawing or sound.
+  RuntimeDesc desc;
+  desc.contentDir = FARSHOT_CONTENT_DIR;
+  desc.draw = false;
+  desc.sound = false;
+  auto runtime = std::make_unique<Runtime>(desc);
+  farshot::RegisterGameTypes();
   Engine& e = Engine::Get();
-  e.Reset();
-  SceneManager::Reset();
-  NavSystem::Get().Reset();
   Random::Seed(1);
-  Enemy::enemyCount = 0;
-  farshot::EventManager::ClearPublicEvents();
-  auto physics = std::make_unique<PhysicsSystem>(Resources::ContentDir() + "/Physics/layers.json");
-  e.AddSystem(physics.get());
-  NavSystem::Install();
-  AnimationSystem::Install();
   Time::setFixedDeltaTime(0.02f);
 
   // ---- the arena: the surface reads the level geometry of its object's children ----
@@ -151,7 +150,7 @@ Result Run(int n) {
     std::fprintf(stderr, "stress arena: Prefabs/Enemy did not load\n");
     std::exit(1);
   }
-  const std::shared_ptr<NavMesh>& mesh = NavSystem::Get().mesh();
+  const std::shared_ptr<NavMesh>& mesh = NavSystem::Get()->mesh();
   std::vector<Enemy*> enemies;
   enemies.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -205,10 +204,7 @@ Result Run(int n) {
   }
   r.msPerFrame = seconds * 1000.0 / r.frames;
   r.allocsPerFrame = static_cast<double>(allocs) / kCountedAllocFrames;
-  e.Reset();
-  NavSystem::Get().Reset();
-  physics.reset();
-  farshot::EventManager::ClearPublicEvents();
+  runtime.reset();
   return r;
 }
 
@@ -221,12 +217,6 @@ int main(int argc, char** argv) {
       ns = {std::atoi(argv[i] + 4)};
     else if (std::strcmp(argv[i], "--no-alarm") == 0)
       g_alarmAt = 1e9f;
-  Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-  engine::RegisterCoreTypes();
-  RegisterPhysicsTypes();
-  RegisterAnimTypes();
-  RegisterRenderTypes();
-  farshot::RegisterGameTypes();
   Prefs::Close();  // an in-memory store: the purses written by kills stay off the disk
   int errors = 0;
   Log::SetSink([&errors](LogLevel level, std::string_view m) {

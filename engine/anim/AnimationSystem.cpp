@@ -10,14 +10,20 @@
 
 namespace engine {
 
-AnimationSystem& AnimationSystem::Get() {
-  static AnimationSystem system;
-  return system;
+namespace {
+AnimationSystem* g_current = nullptr;
 }
 
-AnimationSystem::AnimationSystem() { RegisterAnimTypes(); }
+AnimationSystem* AnimationSystem::Get() { return g_current; }
 
-void AnimationSystem::Install() { Engine::Get().AddSystem(&Get()); }
+AnimationSystem::AnimationSystem() {
+  RegisterAnimTypes();
+  g_current = this;
+}
+
+AnimationSystem::~AnimationSystem() {
+  if (g_current == this) g_current = nullptr;
+}
 
 void AnimationSystem::Add(Animator* animator) {
   for (const Ref<Animator>& a : animators_)

@@ -7,8 +7,8 @@
 //   3. ApplyIK(): the look-at those hooks asked for.
 // Animators join on Awake; destroyed ones drop out by themselves (they are held by Ref).
 //
-// Install() adds the one system to the engine (and registers the animation types, once); Engine::Reset()
-// forgets systems, so call it again after.
+// The engine's Runtime makes the one system (which registers the animation types); Get() reaches it,
+// null while none exists.
 
 #include <vector>
 
@@ -21,9 +21,11 @@ class Animator;
 
 class AnimationSystem : public EngineSystem {
  public:
-  static AnimationSystem& Get();
-  static void Install();
+  static AnimationSystem* Get();
   AnimationSystem();
+  ~AnimationSystem() override;
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
 
   void Animate() override;
   void Add(Animator* animator);

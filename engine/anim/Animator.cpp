@@ -18,7 +18,7 @@ constexpr HumanBone kLookAtBones[] = {HumanBone::Spine, HumanBone::Chest, HumanB
 }  // namespace
 
 void Animator::Awake() {
-  AnimationSystem::Get().Add(this);
+  if (AnimationSystem* sys = AnimationSystem::Get()) sys->Add(this);
   if (controller && !machine_.valid()) SetController(controller);
 }
 

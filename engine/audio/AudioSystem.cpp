@@ -8,10 +8,21 @@
 
 namespace engine {
 
+namespace {
+AudioSystem* g_current = nullptr;
+}
+
 AudioSystem::AudioSystem() {
   RegisterAudioTypes();
+  g_current = this;
   ClipLibrary::Preload();
 }
+
+AudioSystem::~AudioSystem() {
+  if (g_current == this) g_current = nullptr;
+}
+
+AudioSystem* AudioSystem::Get() { return g_current; }
 
 void AudioSystem::SetPaused(bool paused) { AudioListener::setPaused(paused); }
 

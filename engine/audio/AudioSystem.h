@@ -16,6 +16,11 @@ class AudioSystem : public EngineSystem {
  public:
   // Registers the audio types and makes every sound of the content folder's recipes.
   AudioSystem();
+  ~AudioSystem() override;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+  // The audio system the engine's Runtime made, null while none exists.
+  static AudioSystem* Get();
 
   // The transform the listener follows; an empty or destroyed one leaves the listener where it was.
   void SetListener(Ref<Transform> listener) { listener_ = listener; }

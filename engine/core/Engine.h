@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop and the owner of every game object, component and timed routine.
-// There is one engine per process (Engine::Get()); tests call Reset() between cases.
+// There is one engine per process (Engine::Get()); its systems are made, joined and taken down by
+// engine::Runtime (engine/runtime), which also resets it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ class Engine {
   void QueueStart(Component* c);
   // Calls OnApplicationQuit on every component, then destroys everything.
   void Quit();
-  // Destroys everything, forgets systems and hooks, resets the clock. For tests and a fresh run.
+  // Destroys everything, forgets systems and hooks, resets the clock (the Runtime's fresh start).
   void Reset();
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }

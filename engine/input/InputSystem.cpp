@@ -209,12 +209,17 @@ void Apply(const RawInputEvent& e) {
 
 }  // namespace
 
-InputSystem& InputSystem::Get() {
-  static InputSystem system;
-  return system;
+namespace {
+InputSystem* g_current = nullptr;
 }
 
-void InputSystem::Install() { Engine::Get().AddSystem(&Get()); }
+InputSystem::InputSystem() { g_current = this; }
+
+InputSystem::~InputSystem() {
+  if (g_current == this) g_current = nullptr;
+}
+
+InputSystem* InputSystem::Get() { return g_current; }
 
 void InputSystem::Queue(const RawInputEvent& e) {
   if (g.count == kQueueCapacity) {

@@ -26,9 +26,13 @@ class InputSystem : public EngineSystem {
  public:
   static constexpr int kQueueCapacity = 256;
 
-  // The one input system, and adding it to the engine's frame loop (after Engine::Reset too).
-  static InputSystem& Get();
-  static void Install();
+  // The input system the engine's Runtime made, null while none exists. The queue and the functions
+  // below are the process's: scripted input may queue before the first frame.
+  InputSystem();
+  ~InputSystem() override;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+  static InputSystem* Get();
 
   // ---- scripted input (screen pixels, origin lower left) ----
   static void QueuePress(float x, float y);
@@ -56,9 +60,6 @@ class InputSystem : public EngineSystem {
   static void Reset();
 
   void PollInput() override;
-
- private:
-  InputSystem() = default;
 };
 
 }  // namespace engine

@@ -22,18 +22,20 @@ NavAgentParams NavMeshAgent::Params() const {
 }
 
 NavCrowd* NavMeshAgent::Crowd() const {
-  NavSystem& sys = NavSystem::Get();
-  NavCrowd* crowd = sys.crowd();
-  return crowd && epoch_ == sys.crowdEpoch() && crowd->Contains(id_) ? crowd : nullptr;
+  NavSystem* sys = NavSystem::Get();
+  NavCrowd* crowd = sys ? sys->crowd() : nullptr;
+  return crowd && epoch_ == sys->crowdEpoch() && crowd->Contains(id_) ? crowd : nullptr;
 }
 
-void NavMeshAgent::OnEnable() { NavSystem::Get().Register(this); }
+void NavMeshAgent::OnEnable() {
+  if (NavSystem* sys = NavSystem::Get()) sys->Register(this);
+}
 
 void NavMeshAgent::OnDisable() {
   if (NavCrowd* crowd = Crowd()) crowd->RemoveAgent(id_);
   id_ = {};
   hasDestination_ = false;
-  NavSystem::Get().Unregister(this);
+  if (NavSystem* sys = NavSystem::Get()) sys->Unregister(this);
 }
 
 void NavMeshAgent::Place(NavCrowd& crowd, uint32_t epoch) {

@@ -104,7 +104,7 @@ bool NavMeshSurface::BuildNavMesh() {
     return false;
   }
   mesh_ = result.mesh;
-  NavSystem::Get().SetMesh(mesh_);
+  if (NavSystem* sys = NavSystem::Get()) sys->SetMesh(mesh_);
   return true;
 }
 

@@ -11,18 +11,20 @@
 
 namespace engine {
 
-NavSystem::NavSystem() { agents_.reserve(256); }
-
-NavSystem& NavSystem::Get() {
-  // Never destroyed: components may still unregister while the process's statics are torn down.
-  static NavSystem* system = new NavSystem();
-  return *system;
+namespace {
+NavSystem* g_current = nullptr;
 }
 
-void NavSystem::Install() {
-  RegisterNavTypes();  // registering again only refreshes the field lists
-  Engine::Get().AddSystem(&Get());
+NavSystem::NavSystem() {
+  agents_.reserve(256);
+  g_current = this;
 }
+
+NavSystem::~NavSystem() {
+  if (g_current == this) g_current = nullptr;
+}
+
+NavSystem* NavSystem::Get() { return g_current; }
 
 void NavSystem::SetMesh(std::shared_ptr<NavMesh> mesh) {
   crowd_.reset();  // agents' ids die with it (their epoch no longer matches)
@@ -74,11 +76,5 @@ void NavSystem::OnSceneLoaded(int) {
 }
 
 void NavSystem::OnSceneUnloading() { SetMesh(nullptr); }
-
-void NavSystem::Reset() {
-  SetMesh(nullptr);
-  agents_.clear();
-  crowdSettings_ = {};
-}
 
 }  // namespace engine

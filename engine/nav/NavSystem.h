@@ -9,9 +9,8 @@
 // cache when the layout was built before); the last surface built gives the scene its mesh. When a
 // scene unloads the mesh and crowd go with it.
 //
-// One instance for the process (Get). Install registers the navigation component types and joins the
-// engine's frame loop; Engine::Reset forgets systems, so call it again after. Install it before the
-// animation system: both work in the animation pass, and animators should see this frame's positions.
+// The engine's Runtime makes the one system (before the animation system: both work in the animation
+// pass, and animators should see this frame's positions); Get() reaches it, null while none exists.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,8 +26,11 @@ class NavMeshAgent;
 
 class NavSystem : public EngineSystem {
  public:
-  static NavSystem& Get();
-  static void Install();
+  NavSystem();
+  ~NavSystem() override;
+  NavSystem(const NavSystem&) = delete;
+  NavSystem& operator=(const NavSystem&) = delete;
+  static NavSystem* Get();
 
   // ---- the scene's mesh ----
   // Replaces the mesh and makes a fresh crowd on it (null: no mesh); every enabled agent is placed
@@ -50,11 +52,7 @@ class NavSystem : public EngineSystem {
   void OnSceneLoaded(int buildIndex) override;
   void OnSceneUnloading() override;
 
-  // Forgets the mesh, the crowd and the agents (tests, a fresh engine).
-  void Reset();
-
  private:
-  NavSystem();
   std::shared_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
   NavCrowdSettings crowdSettings_;

@@ -8,13 +8,13 @@
 namespace engine {
 
 PhysicsWorld* Collider::world() const {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s || s->serial() != serial_ || !s->world().IsValid(id_)) return nullptr;
   return &s->world();
 }
 
 void Collider::OnEnable() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return;
   registered_ = true;
   s->Add(this);
@@ -24,7 +24,7 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
   registered_ = false;
   Detach();
-  if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(this);
+  if (PhysicsSystem* s = PhysicsSystem::Get()) s->Remove(this);
 }
 
 void Collider::Detach() {
@@ -47,7 +47,7 @@ void Collider::WorldFrame(Vec3& position, Quat& rotation) const {
 }
 
 void Collider::Attach() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s || !registered_) return;
   PhysicsWorld& w = s->world();
   if (s->serial() != serial_) id_ = {};

@@ -7,13 +7,13 @@
 namespace engine {
 
 PhysicsWorld* Joint::world() const {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s || s->serial() != serial_ || !s->world().IsValid(id_)) return nullptr;
   return &s->world();
 }
 
 void Joint::OnEnable() {
-  if (PhysicsSystem* s = PhysicsSystem::Current()) {
+  if (PhysicsSystem* s = PhysicsSystem::Get()) {
     s->Add(this);
     Ensure();
   }
@@ -21,7 +21,7 @@ void Joint::OnEnable() {
 
 void Joint::OnDisable() {
   Release();
-  if (PhysicsSystem* s = PhysicsSystem::Current()) s->Remove(this);
+  if (PhysicsSystem* s = PhysicsSystem::Get()) s->Remove(this);
 }
 
 void Joint::Release() {
@@ -40,7 +40,7 @@ void Joint::Recreate() {
 }
 
 void Joint::Ensure() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return;
   PhysicsWorld& w = s->world();
   Rigidbody* own = gameObject().GetComponent<Rigidbody>();

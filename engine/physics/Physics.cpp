@@ -25,7 +25,7 @@ int OverlapIds(PhysicsSystem& s, Vec3 center, float radius, uint32_t mask) {
 }  // namespace
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return false;
   RayHit raw;
   if (!s->world().Raycast(origin, direction, maxDistance, layerMask, raw)) return false;
@@ -46,7 +46,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
 
 int Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask) {
   results.clear();
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return 0;
   const int n = OverlapIds(*s, center, radius, layerMask);
   for (int i = 0; i < n; ++i)
@@ -55,7 +55,7 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& re
 }
 
 int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, uint32_t layerMask) {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s || results.empty()) return 0;
   const int n = OverlapIds(*s, center, radius, layerMask);
   int written = 0;
@@ -65,21 +65,21 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Collider*> resul
 }
 
 Vec3 Physics::gravity() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   return s ? s->world().Gravity() : Vec3(0, -9.81f, 0);
 }
 void Physics::setGravity(Vec3 g) {
-  if (PhysicsSystem* s = PhysicsSystem::Current()) s->world().SetGravity(g);
+  if (PhysicsSystem* s = PhysicsSystem::Get()) s->world().SetGravity(g);
 }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return;
   PhysicsLayers layers = s->layers();
   layers.SetCollides(a, b, !ignore);
   s->SetLayers(layers);
 }
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   return s ? !s->layers().Collides(a, b) : false;
 }
 

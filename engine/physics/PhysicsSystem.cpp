@@ -37,7 +37,7 @@ PhysicsSystem::~PhysicsSystem() {
   if (g_current == this) g_current = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return g_current; }
+PhysicsSystem* PhysicsSystem::Get() { return g_current; }
 
 void PhysicsSystem::SetLayers(const PhysicsLayers& layers) {
   world_.SetLayers(layers);

@@ -14,9 +14,8 @@
 // switched-off components get nothing. Delivery happens outside Bullet, so handlers may create,
 // destroy, switch off or move anything.
 //
-// Create one after the engine is reset and register it: Engine::Get().AddSystem(&system). Creating
-// it makes it the current one (Current()); destroying it ends that. Components made while no system
-// exists stay out of the simulation.
+// The engine's Runtime makes the one system and joins it to the frame loop; Get() reaches it (null
+// while none exists). Components made while no system exists stay out of the simulation.
 #include <string>
 #include <vector>
 
@@ -40,7 +39,7 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  static PhysicsSystem* Current();
+  static PhysicsSystem* Get();
 
   PhysicsWorld& world() { return world_; }
   const PhysicsLayers& layers() const { return world_.Layers(); }

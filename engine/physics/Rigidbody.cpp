@@ -19,13 +19,13 @@ void Rigidbody::RegisterType() {
 }
 
 PhysicsWorld* Rigidbody::world() const {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s || s->serial() != serial_ || !s->world().IsValid(body_)) return nullptr;
   return &s->world();
 }
 
 void Rigidbody::OnEnable() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return;
   Transform& t = transform();
   body_ = s->world().CreateBody({.position = t.position(),
@@ -46,7 +46,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  PhysicsSystem* s = PhysicsSystem::Current();
+  PhysicsSystem* s = PhysicsSystem::Get();
   if (!s) return;
   s->Remove(this);
   if (PhysicsWorld* w = world()) w->DestroyBody(body_);  // its colliders become static for now

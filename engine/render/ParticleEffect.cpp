@@ -7,7 +7,7 @@
 
 namespace engine {
 namespace {
-ParticleSystem* Particles() { return RenderSystem::current() ? &RenderSystem::current()->particles() : nullptr; }
+ParticleSystem* Particles() { return RenderSystem::Get() ? &RenderSystem::Get()->particles() : nullptr; }
 }  // namespace
 
 void ParticleEffect::Play() {

@@ -50,7 +50,7 @@ RenderSystem::~RenderSystem() {
   window_.reset();
 }
 
-RenderSystem* RenderSystem::current() { return g_current; }
+RenderSystem* RenderSystem::Get() { return g_current; }
 
 void RenderSystem::AddOverlayDrawer(OverlayDrawer* d) {
   if (d && std::find(drawers_.begin(), drawers_.end(), d) == drawers_.end()) drawers_.push_back(d);
@@ -65,7 +65,8 @@ void RenderSystem::RequestScreenshot(std::string path, ScreenshotDone done) {
 void RenderSystem::Render() {
   particles_.Update(Time::deltaTime());
   if (!renderer_) {
-    FailScreenshots("no window to draw in (null render mode)");
+    // (the reason is only made when there is a screenshot to fail: a null-mode frame allocates nothing)
+    if (!shots_.empty()) FailScreenshots("no window to draw in (null render mode)");
     return;
   }
   if (window_->minimised()) return;  // nothing to see; asked-for screenshots wait for the next drawn frame

@@ -50,8 +50,8 @@ class RenderSystem : public EngineSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
-  // The latest render system made and not yet destroyed (particle effects find their pool here).
-  static RenderSystem* current();
+  // The render system the Runtime made, null while none exists (particle effects find their pool here).
+  static RenderSystem* Get();
 
   // ---- state ----
   bool drawing() const { return renderer_ != nullptr; }  // false in null mode

@@ -8,6 +8,12 @@ namespace engine {
 
 class UISystem : public EngineSystem {
  public:
+  UISystem();
+  ~UISystem() override;
+  UISystem(const UISystem&) = delete;
+  UISystem& operator=(const UISystem&) = delete;
+  // The UI system the engine's Runtime made, null while none exists.
+  static UISystem* Get();
   void Animate() override;
 };
 

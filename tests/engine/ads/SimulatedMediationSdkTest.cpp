@@ -19,8 +19,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
-#include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 
@@ -54,28 +54,23 @@ class Recorder : public MediationListener {
   void Add(AdFormat f, const std::string& s) { lines.push_back(std::string(AdFormatName(f)) + " " + s); }
 };
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public test_support::EngineTest {
  protected:
-  UISystem ui;
   Recorder rec;
-  std::shared_ptr<SimulatedMediationSdk> sdk;
+  SimulatedMediationSdk* sdk = nullptr;
 
-  void SetUp() override {
-    Engine::Get().Reset();
-    InputSystem::Reset();
-    InputSystem::Install();
+  void SetUp() override {}  // each test starts its engine with the SDK's settings
+
+  // A clean engine whose runtime makes the SDK from these settings.
+  SimulatedMediationSdk* Start(const SimulatedSdkSettings& s) {
+    engine::RuntimeDesc d = test_support::TestEngineDesc();
+    d.contentDir = FARSHOT_CONTENT_DIR;
+    d.ads = s;
+    StartEngine(d);
     Screen::SetSize(540, 960);
-    Engine::Get().AddSystem(&ui);
-    RegisterCoreTypes();
-    RegisterUiTypes();
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-  }
-  void TearDown() override {
-    if (sdk) Engine::Get().RemoveSystem(sdk.get());
-    sdk.reset();
-    Engine::Get().Reset();
-    InputSystem::Reset();
-    Screen::Reset();
+    sdk = runtime().ads();
+    sdk->SetListener(&rec);
+    return sdk;
   }
   // An initialised SDK with these settings (the shipped file, then the overrides).
   void Make(std::vector<std::string> overrides = {}) {
@@ -83,9 +78,7 @@ class SdkTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(s.LoadFile(std::string(FARSHOT_CONTENT_DIR) + "/Ads/simulated_sdk.json", error)) << error;
     for (const std::string& o : overrides) ASSERT_TRUE(s.Apply(o, error)) << error;
-    sdk = std::make_shared<SimulatedMediationSdk>(s);
-    Engine::Get().AddSystem(sdk.get());
-    sdk->SetListener(&rec);
+    Start(s);
     sdk->SetSdkKey("key");
     sdk->Initialize();
     Seconds(s.initLatency + 0.05f);
@@ -115,9 +108,7 @@ TEST_F(SdkTest, InitialisesAfterItsLatencyWithTheConfigurationAndOnlyWithAKey) {
   SimulatedSdkSettings s;
   std::string error;
   ASSERT_TRUE(s.Apply("consentDialogState=1", error)) << error;
-  auto none = std::make_shared<SimulatedMediationSdk>(s);
-  Engine::Get().AddSystem(none.get());
-  none->SetListener(&rec);
+  SimulatedMediationSdk* none = Start(s);
   none->Initialize();  // no key
   Seconds(1);
   EXPECT_FALSE(none->IsInitialized());
@@ -130,7 +121,7 @@ TEST_F(SdkTest, InitialisesAfterItsLatencyWithTheConfigurationAndOnlyWithAKey) {
   EXPECT_EQ(rec.lines, (std::vector<std::string>{"sdk initialised"}));
   EXPECT_EQ(rec.config.consentDialogState, 1);
   EXPECT_EQ(rec.config.countryCode, "DE");
-  Engine::Get().RemoveSystem(none.get());
+  EXPECT_EQ(&MediationSdk::Get(), none) << "the runtime installs its SDK";
 }
 
 TEST_F(SdkTest, AnInterstitialLoadsShowsClosesOnlyAfterItsCountdownAndReportsEveryStep) {
@@ -177,8 +168,6 @@ TEST_F(SdkTest, LoadFailuresNoFillAndDisplayFailuresHappenAsTheSettingsSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
     rec = Recorder();
     Make(c.settings);
     for (int i = 0; i < 3; ++i) {

@@ -151,10 +151,10 @@ TEST_F(AnimatorPlayback, WithoutAControllerNothingHappens) {
 TEST_F(AnimatorPlayback, DestroyedAnimatorsDropOutOfThePass) {
   UseController("Figure.json");
   Frames(1);
-  const size_t before = engine::AnimationSystem::Get().animatorCount();
+  const size_t before = engine::AnimationSystem::Get()->animatorCount();
   engine::GameObject::Destroy(figure);
   Frames(2);
-  EXPECT_EQ(engine::AnimationSystem::Get().animatorCount(), before - 1);
+  EXPECT_EQ(engine::AnimationSystem::Get()->animatorCount(), before - 1);
 }
 
 TEST_F(AnimatorPlayback, TheSteadyPassDoesNotAllocate) {
@@ -164,7 +164,7 @@ TEST_F(AnimatorPlayback, TheSteadyPassDoesNotAllocate) {
   test_support::AllocationScope scope;
   for (int i = 0; i < 120; ++i) {
     animator->SetBool("Bow", (i / 30) % 2 == 0);
-    engine::AnimationSystem::Get().Animate();
+    engine::AnimationSystem::Get()->Animate();
   }
   EXPECT_EQ(scope.count(), 0u);
 }

@@ -14,14 +14,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
 
 namespace anim_test {
 
-class FigureTest : public ::testing::Test {
+class FigureTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::AnimationSystem::Install();
+    EngineTest::SetUp();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
     figure = engine::GameObject::Create("Figure");
     hips = Bone("Hips", &figure->transform(), {0, 1, 0});
@@ -31,7 +31,7 @@ class FigureTest : public ::testing::Test {
     animator = figure->AddComponent<engine::Animator>();
   }
   void TearDown() override {
-    engine::Engine::Get().Reset();
+    EngineTest::TearDown();
     engine::Log::SetSink(nullptr);
     engine::Resources::SetContentDir(".");
   }

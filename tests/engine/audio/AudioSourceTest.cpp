@@ -14,15 +14,6 @@ namespace {
 // The engine's frame loop with the audio system, on the loopback device; one frame renders 1/60 s.
 class AudioSourceTest : public test::LoopbackTest {
  protected:
-  void SetUp() override {
-    Engine::Get().Reset();
-    test::LoopbackTest::SetUp();
-    Engine::Get().AddSystem(&system);
-  }
-  void TearDown() override {
-    Engine::Get().Reset();
-    test::LoopbackTest::TearDown();
-  }
   // Steps frames and renders what they would have played.
   test::Rendered Frames(int n) {
     test::Rendered all;
@@ -40,7 +31,7 @@ class AudioSourceTest : public test::LoopbackTest {
     s->clip = std::move(clip);
     return s;
   }
-  AudioSystem system;
+  static AudioSystem& system() { return *AudioSystem::Get(); }
 };
 
 TEST_F(AudioSourceTest, PlaysItsClipAndTakesFieldChangesWithinTwoFrames) {
@@ -62,7 +53,7 @@ TEST_F(AudioSourceTest, PlaysItsClipAndTakesFieldChangesWithinTwoFrames) {
 // listener turns round.
 TEST_F(AudioSourceTest, TheListenerFollowsItsTransform) {
   GameObject* ears = GameObject::Create("camera");
-  system.SetListener(&ears->transform());
+  system().SetListener(&ears->transform());
   AudioSource* s = MakeSource(test::SineClip(440, 2.0f), {4, 0, 10});
   s->spatialBlend = 1;
   ears->transform().SetPosition({0, 0, 10});
@@ -137,13 +128,13 @@ TEST_F(AudioSourceTest, ThePauseHoldsSourcesExceptThoseThatIgnoreIt) {
   game->Play();
   menu->Play();
   Frames(2);
-  system.SetPaused(true);
+  system().SetPaused(true);
   Frames(1);
   test::Rendered paused = Frames(6);
   EXPECT_LT(paused.Strength(440), 0.01f);
   EXPECT_GT(paused.Strength(1000), 0.1f);
   EXPECT_TRUE(game->isPlaying());
-  system.SetPaused(false);
+  system().SetPaused(false);
   EXPECT_GT(Frames(6).Strength(440), 0.1f);
 }
 

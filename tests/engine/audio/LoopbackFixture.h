@@ -13,6 +13,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine::test {
 
@@ -58,15 +59,18 @@ struct Rendered {
   }
 };
 
-class LoopbackTest : public ::testing::Test {
+// A clean engine, and OpenAL Soft's loopback device for the ears.
+class LoopbackTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
+    EngineTest::SetUp();
     UseShippedSounds();
     AudioListener::setPaused(false);
     AudioListener::SetPose({0, 0, 0}, {1, 0, 0, 0});
     ASSERT_TRUE(AudioDevice::OpenLoopback(kRate)) << "OpenAL Soft's loopback device did not open";
   }
   void TearDown() override {
+    EngineTest::TearDown();  // the voices go while the device is still open
     AudioDevice::Close();
     AudioListener::setPaused(false);
   }

@@ -8,18 +8,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
 
 // A fresh engine for each test, on the fixed 1/60 s clock.
-class CoreTest : public ::testing::Test {
+class CoreTest : public test_support::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::SceneManager::Install();
-  }
-  void TearDown() override {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-  }
   void Frames(int n) { engine::Engine::Get().StepFrames(n); }
 };

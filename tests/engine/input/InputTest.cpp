@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 
@@ -80,14 +81,11 @@ SDL_Event Key(SDL_Keycode sym, bool repeat = false) {
 
 }  // namespace
 
-class InputTest : public ::testing::Test {
+class InputTest : public test_support::EngineTest {
  protected:
   std::vector<std::string> log;
-
   void SetUp() override {
-    Engine::Get().Reset();
-    InputSystem::Reset();
-    InputSystem::Install();
+    EngineTest::SetUp();
     Screen::SetSize(540, 960);
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
@@ -95,11 +93,6 @@ class InputTest : public ::testing::Test {
     area->AddComponent<RectTransform>()->SetStretch();
     area->AddComponent<Image>();
     area->AddComponent<Area>()->log = &log;
-  }
-  void TearDown() override {
-    Engine::Get().Reset();
-    InputSystem::Reset();
-    Screen::Reset();
   }
   void Frame() { Engine::Get().StepFrames(1); }
   // The primary pointer's state after a frame, as one line.

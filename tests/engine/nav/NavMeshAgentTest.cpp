@@ -11,7 +11,7 @@ TEST_F(NavSceneTest, AgentWalksItsObjectAroundTheObstacleFacingItsWay) {
   MakeLevel();
   NavMeshAgent* agent = MakeAgent("Walker", {-5, 0, 0});
   Frames(1);  // first frame: the surface builds, the agent is placed
-  ASSERT_TRUE(NavSystem::Get().mesh());
+  ASSERT_TRUE(NavSystem::Get()->mesh());
   ASSERT_TRUE(agent->isOnNavMesh());
   ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
   EXPECT_TRUE(agent->pathPending());
@@ -126,7 +126,7 @@ TEST_F(NavSceneTest, DisabledAgentLeavesTheCrowdAndComesBackWhereItStands) {
   agent->SetDestination({8, 0, 6});
   Seconds(1);
   agent->setEnabled(false);
-  EXPECT_EQ(NavSystem::Get().crowd()->agentCount(), 0);
+  EXPECT_EQ(NavSystem::Get()->crowd()->agentCount(), 0);
   EXPECT_FALSE(agent->SetDestination({8, 0, -6}));
   const Vec3 held = agent->transform().position();
   Seconds(1);
@@ -134,7 +134,7 @@ TEST_F(NavSceneTest, DisabledAgentLeavesTheCrowdAndComesBackWhereItStands) {
 
   agent->transform().SetPosition({-8, 0, -6});  // moved while off: placed there again
   agent->setEnabled(true);
-  EXPECT_EQ(NavSystem::Get().crowd()->agentCount(), 1);
+  EXPECT_EQ(NavSystem::Get()->crowd()->agentCount(), 1);
   EXPECT_FALSE(agent->hasPath());
   ASSERT_TRUE(agent->SetDestination({8, 0, -6}));
   Seconds(6);
@@ -150,8 +150,8 @@ TEST_F(NavSceneTest, DestroyedAgentIsForgotten) {
   Seconds(1);
   GameObject::Destroy(&a->gameObject());
   Seconds(1);
-  EXPECT_EQ(NavSystem::Get().agentCount(), 1);
-  EXPECT_EQ(NavSystem::Get().crowd()->agentCount(), 1);
+  EXPECT_EQ(NavSystem::Get()->agentCount(), 1);
+  EXPECT_EQ(NavSystem::Get()->crowd()->agentCount(), 1);
   Seconds(5);
   EXPECT_LT(Distance(b->transform().position(), {8, 0, -6}), 0.15f);
 }
@@ -211,7 +211,7 @@ TEST_F(NavSceneTest, AgentsMoveAfterUpdateAndBeforeLateUpdate) {
 }
 
 TEST_F(NavSceneTest, AgentBeyondTheCrowdsCapacityIsReportedAndStands) {
-  NavSystem::Get().SetCrowdSettings({.maxAgents = 1});
+  NavSystem::Get()->SetCrowdSettings({.maxAgents = 1});
   MakeLevel();
   NavMeshAgent* first = MakeAgent("First", {-8, 0, 6});
   NavMeshAgent* second = MakeAgent("Second", {-8, 0, -6});

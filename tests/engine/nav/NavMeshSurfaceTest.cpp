@@ -22,7 +22,7 @@ TEST_F(NavSceneTest, SurfaceSortsSourcesByLayer) {
   EXPECT_TRUE(surface->navMesh()->SamplePosition({-6, 0, -6}, 0.2f, hit));  // hidden: not there
   ASSERT_TRUE(surface->navMesh()->SamplePosition({6, 0.5f, 6}, 1.0f, hit));
   EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);  // the stage is not floor: the ground under it is
-  EXPECT_EQ(NavSystem::Get().mesh(), surface->navMesh());
+  EXPECT_EQ(NavSystem::Get()->mesh(), surface->navMesh());
 }
 
 TEST_F(NavSceneTest, SourcesFollowTheirObjectsScaleAndRotation) {
@@ -79,7 +79,7 @@ TEST_F(NavSceneTest, SceneFromDataBuildsOnLoadOnce) {
   SceneManager::LoadSceneAsync(0);
   Frames(1);
   ASSERT_TRUE(logged.empty()) << logged[0];
-  ASSERT_TRUE(NavSystem::Get().mesh());
+  ASSERT_TRUE(NavSystem::Get()->mesh());
   GameObject* walker = GameObject::Find("Walker");
   ASSERT_NE(walker, nullptr);
   auto* agent = walker->GetComponent<NavMeshAgent>();
@@ -99,7 +99,7 @@ TEST_F(NavSceneTest, SceneFromDataBuildsOnLoadOnce) {
   SceneManager::LoadSceneAsync(0);
   Frames(1);
   EXPECT_EQ(NavMeshCache::Shared().buildCount(), builds);
-  ASSERT_TRUE(NavSystem::Get().mesh());
+  ASSERT_TRUE(NavSystem::Get()->mesh());
   walker = GameObject::Find("Walker");
   ASSERT_NE(walker, nullptr);
   EXPECT_NEAR(walker->transform().position().x, -8.0f, 0.01f);  // a fresh scene: back at its start
@@ -119,6 +119,6 @@ TEST_F(NavSceneTest, BrokenLayoutInASceneIsReportedOnceAndNothingMoves) {
   EXPECT_NE(logged[0].find("NavMeshSurface at Level: navigation mesh build: cellSize must be > 0"), std::string::npos)
       << logged[0];
   EXPECT_NE(logged[0].find("\"test/broken\""), std::string::npos) << logged[0];
-  EXPECT_FALSE(NavSystem::Get().mesh());
+  EXPECT_FALSE(NavSystem::Get()->mesh());
   EXPECT_EQ(walker->transform().position(), Vec3(-8, 0, 0));
 }

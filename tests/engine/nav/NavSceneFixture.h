@@ -19,35 +19,28 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/RegisterNavTypes.h"
+#include "tests/support/EngineTest.h"
 
-class NavSceneTest : public ::testing::Test {
+class NavSceneTest : public test_support::EngineTest {
  protected:
   static constexpr int kObstacleLayer = 8;
   static constexpr int kGroundLayer = 9;
   static constexpr int kDecorLayer = 10;
 
   void SetUp() override {
-    Fresh();
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.physicsLayers.emplace();  // only "Default": the level names its own layers
+    StartEngine(desc);
     engine::LayerNames::Set(kObstacleLayer, "Obstacle");
     engine::LayerNames::Set(kGroundLayer, "Ground");
     engine::LayerNames::Set(kDecorLayer, "Decor");
-    engine::RegisterNavTypes();
     engine::Log::SetSink([this](engine::LogLevel l, std::string_view m) {
       if (l != engine::LogLevel::Info) logged.emplace_back(m);
     });
   }
   void TearDown() override {
     engine::Log::SetSink(nullptr);
-    Fresh();
-  }
-  static void Fresh() {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::NavSystem::Get().Reset();
-    engine::NavMeshCache::Shared().Clear();
-    engine::Time::Reset();
-    engine::SceneManager::Install();
-    engine::NavSystem::Install();
+    EngineTest::TearDown();
   }
   void Frames(int n) { engine::Engine::Get().StepFrames(n); }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }

@@ -127,8 +127,7 @@ TEST_F(Facade, LayerMaskFieldReadsAListOfLayerNames) {
 
 TEST_F(Facade, WithoutAPhysicsSystemNothingIsHitAndNothingBreaks) {
   Box("Crate", {0, 0, 5}, {1, 1, 1}, "Default");
-  Engine::Get().Reset();
-  system.reset();
+  StopEngine();
   GameObject* late = GameObject::Create("Late");
   late->AddComponent<SphereCollider>();
   late->AddComponent<Rigidbody>()->AddForce({1, 0, 0});

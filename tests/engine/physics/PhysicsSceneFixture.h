@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/EngineTest.h"
 
 namespace physics_test {
 
@@ -50,20 +51,17 @@ struct ContactRecorder : Component {
   }
 };
 
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Get().Reset();
-    RegisterPhysicsTypes();
-    system = std::make_unique<PhysicsSystem>(FARSHOT_CONTENT_DIR "/Physics/layers.json");
-    Engine::Get().AddSystem(system.get());
+    EngineTest::SetUp();
+    system = PhysicsSystem::Get();
     Log::SetSink([this](LogLevel l, std::string_view m) {
       if (l != LogLevel::Info) log.emplace_back(m);
     });
   }
   void TearDown() override {
-    Engine::Get().Reset();
-    system.reset();
+    EngineTest::TearDown();
     Log::SetSink(nullptr);
   }
   void Frames(int n) { Engine::Get().StepFrames(n); }
@@ -85,7 +83,7 @@ class SceneFixture : public ::testing::Test {
     return b;
   }
 
-  std::unique_ptr<PhysicsSystem> system;
+  PhysicsSystem* system = nullptr;
   std::vector<std::string> log;
 };
 

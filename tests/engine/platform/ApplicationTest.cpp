@@ -6,15 +6,17 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine {
 namespace {
 
-TEST(ApplicationTest, VersionComesFromTheBuild) { EXPECT_FALSE(Application::version().empty()); }
+using ApplicationTest = test_support::EngineTest;
+
+TEST_F(ApplicationTest, VersionComesFromTheBuild) { EXPECT_FALSE(Application::version().empty()); }
 
 // Quit is a request to the frame loop: no further frame runs once it is made.
-TEST(ApplicationTest, QuitEndsTheFrameLoop) {
-  Engine::Get().Reset();
+TEST_F(ApplicationTest, QuitEndsTheFrameLoop) {
   EXPECT_FALSE(Application::quitRequested());
   int before = Time::frameCount();
   Engine::Get().StepFrames(2);
@@ -22,23 +24,22 @@ TEST(ApplicationTest, QuitEndsTheFrameLoop) {
   EXPECT_TRUE(Application::quitRequested());
   Engine::Get().StepFrames(5);
   EXPECT_EQ(Time::frameCount(), before + 2);
-  Engine::Get().Reset();
+  StartEngine();
   EXPECT_FALSE(Application::quitRequested());
 }
 
 // Addresses are recorded as given, shell characters and all, and nothing runs them.
-TEST(ApplicationTest, OpenUrlRecordsTheAddressOnly) {
-  Application::Reset();
+TEST_F(ApplicationTest, OpenUrlRecordsTheAddressOnly) {
   Application::OpenURL("https://example.com/privacy");
   Application::OpenURL("x; touch /tmp/farshot-open-url-ran");
   EXPECT_EQ(Application::openedURLs(),
             (std::vector<std::string>{"https://example.com/privacy", "x; touch /tmp/farshot-open-url-ran"}));
   EXPECT_FALSE(std::filesystem::exists("/tmp/farshot-open-url-ran"));
-  Application::Reset();
 }
 
-TEST(ScreenTest, SizeAndSleepTimeout) {
-  Screen::Reset();
+using ScreenTest = test_support::EngineTest;
+
+TEST_F(ScreenTest, SizeAndSleepTimeout) {
   EXPECT_EQ(Screen::width(), 540);
   EXPECT_EQ(Screen::height(), 960);
   EXPECT_EQ(Screen::sleepTimeout(), Screen::SystemSetting);
@@ -47,7 +48,6 @@ TEST(ScreenTest, SizeAndSleepTimeout) {
   EXPECT_EQ(Screen::sleepTimeout(), Screen::NeverSleep);
   EXPECT_EQ(Screen::width(), 1080);
   EXPECT_EQ(Screen::height(), 1);
-  Screen::Reset();
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Tween.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine {
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public test_support::EngineTest {
  protected:
-  void SetUp() override { Engine::Get().Reset(); }
-  void TearDown() override { Engine::Get().Reset(); }
   void Frames(int n) { Engine::Get().StepFrames(n); }
   Transform& Thing(Vec3 at = {0, 0, 0}) {
     GameObject* go = GameObject::Create("thing");
@@ -177,7 +176,7 @@ TEST_F(TweenTest, ValuesAndZeroDurations) {
 TEST_F(TweenTest, AResetEngineEndsEveryTween) {
   Transform& t = Thing();
   TweenHandle h = Tween::Move(&t, {0, 0, 1}, 1.0f);
-  Engine::Get().Reset();
+  StartEngine();
   EXPECT_FALSE(h.running());
   Transform& again = Thing();
   TweenHandle fresh = Tween::Move(&again, {0, 0, 1}, 0.1f);

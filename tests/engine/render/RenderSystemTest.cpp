@@ -21,36 +21,32 @@
 #include "engine/render/RenderTypes.h"
 #include "tests/engine/render/ShippedEffects.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine {
 namespace {
 
-// A fresh engine per test; the render system (when a test makes one) joins the frame loop.
-class RenderSystemTest : public ::testing::Test {
+// A fresh engine per test; a test that draws starts it again with the render system it needs.
+class RenderSystemTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
     if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Engine::Get().Reset();
-    Screen::Reset();
-    RenderSettings::Reset();
-    RegisterRenderTypes();
+    EngineTest::SetUp();
     test::UseShippedEffects();
     Log::SetSink([this](LogLevel, std::string_view m) { log_.emplace_back(m); });
   }
   void TearDown() override {
-    Engine::Get().Reset();
-    system_.reset();
+    EngineTest::TearDown();
     Log::SetSink(nullptr);
-    Screen::Reset();
-    RenderSettings::Reset();
   }
   RenderSystem& MakeSystem(bool window) {
-    RenderSystemDesc d;
-    d.window = window;
-    d.windowDesc.hidden = true;
-    d.renderer.shadowMapSize = 1024;
-    system_ = std::make_unique<RenderSystem>(d);
-    Engine::Get().AddSystem(system_.get());
+    RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.render.emplace();
+    desc.render->window = window;
+    desc.render->windowDesc.hidden = true;
+    desc.render->renderer.shadowMapSize = 1024;
+    StartEngine(desc);
+    system_ = RenderSystem::Get();
     return *system_;
   }
   GameObject* MakeObject(const char* json) {
@@ -96,7 +92,7 @@ class RenderSystemTest : public ::testing::Test {
     return Color(p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1);
   }
 
-  std::unique_ptr<RenderSystem> system_;
+  RenderSystem* system_ = nullptr;
   std::vector<std::string> log_;
   GameObject* box_ = nullptr;
 };
@@ -180,6 +176,15 @@ TEST_F(RenderSystemTest, EffectsEndWithoutAnyRenderSystemToo) {
   float limit = test::ShippedEffect("Explosion")->desc.MaxDuration();
   Engine::Get().StepFrames(static_cast<int>(limit * 60) + 3);
   EXPECT_FALSE(ref.get());
+}
+
+// Headless runs draw nothing, and their frames allocate nothing either.
+TEST_F(RenderSystemTest, NullModeFramesAllocateNothing) {
+  MakeSystem(false);
+  Engine::Get().StepFrames(3);
+  test_support::AllocationScope scope;
+  Engine::Get().StepFrames(30);
+  EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST_F(RenderSystemTest, SwitchingAnEffectOffClearsItAndKeepsItsObject) {

@@ -12,22 +12,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/EngineTest.h"
 
 // A fresh engine on a 540 x 960 screen (half the 1080 x 1920 reference) with the UI system installed.
-class UITest : public ::testing::Test {
+class UITest : public test_support::EngineTest {
  protected:
-  engine::UISystem ui;
-
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::EventSystem::Reset();
+    EngineTest::SetUp();
     engine::Screen::SetSize(540, 960);
-    engine::Engine::Get().AddSystem(&ui);
-  }
-  void TearDown() override {
-    engine::Engine::Get().Reset();
-    engine::EventSystem::Reset();
-    engine::Screen::Reset();
   }
   void Frames(int n) { engine::Engine::Get().StepFrames(n); }
 

@@ -15,30 +15,27 @@ using namespace engine;
 
 class UIRendererTest : public UITest {
  protected:
-  std::unique_ptr<RenderSystem> rs;
-  UIRenderer drawer;
+  RenderSystem* rs = nullptr;
   std::vector<std::string> errors;
   std::vector<uint8_t> px;
   int w = 0, h = 0;
 
   void SetUp() override {
     if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    UITest::SetUp();
+    // A drawing engine: a hidden window (an offscreen context under SDL_VIDEODRIVER=offscreen).
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.render.emplace();
+    desc.render->windowDesc.hidden = true;
+    desc.render->renderer.shadowMapSize = 256;
+    StartEngine(desc);
     Log::SetSink([this](LogLevel l, std::string_view m) {
       if (l == LogLevel::Error) errors.emplace_back(m);
     });
-    RenderSystemDesc d;
-    d.windowDesc.hidden = true;
-    d.renderer.shadowMapSize = 256;
-    rs = std::make_unique<RenderSystem>(d);
-    Engine::Get().AddSystem(rs.get());
-    rs->AddOverlayDrawer(&drawer);
+    rs = RenderSystem::Get();
   }
   void TearDown() override {
-    Engine::Get().Reset();
-    rs.reset();
-    Log::SetSink(nullptr);
     UITest::TearDown();
+    Log::SetSink(nullptr);
   }
   void Shoot(const char* name) {
     std::string path = ::testing::TempDir() + "/" + name;

@@ -30,6 +30,7 @@
 #include "game/GameTypes.h"
 #include "game/actors/Agent.h"
 #include "game/core/EventManager.h"
+#include "tests/support/EngineTest.h"
 
 namespace actors_test {
 
@@ -64,32 +65,21 @@ struct Shooter : Agent {
   }
 };
 
-class ActorsTest : public ::testing::Test, public BusRecorder {
+class ActorsTest : public test_support::EngineTest, public BusRecorder {
  protected:
   void SetUp() override {
-    Engine::Get().Reset();
-    SceneManager::Reset();
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    Resources::ClearCache();
-    engine::RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterAnimTypes();
-    RegisterRenderTypes();
+    RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    StartEngine(desc);
     farshot::RegisterGameTypes();
     Registry::Component<Soldier>("TestSoldier").Inherit<Agent>();
     Registry::Component<Shooter>("TestShooter").Inherit<Agent>();
-    physics = std::make_unique<PhysicsSystem>(FARSHOT_CONTENT_DIR "/Physics/layers.json");
-    Engine::Get().AddSystem(physics.get());
-    AnimationSystem::Install();
     Random::Seed(7);
-    farshot::EventManager::ClearPublicEvents();
     StartRecording();
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    Engine::Get().Reset();
-    physics.reset();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
     Log::SetSink(nullptr);
@@ -131,8 +121,6 @@ class ActorsTest : public ::testing::Test, public BusRecorder {
     return o ? o->GetComponent<Shooter>() : nullptr;
   }
   static Transform* Bone(Agent* a, const char* name) { return a->transform().FindDeep(name); }
-
-  std::unique_ptr<PhysicsSystem> physics;
 };
 
 }  // namespace actors_test

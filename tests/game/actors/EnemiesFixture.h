@@ -42,6 +42,7 @@
 #include "game/core/Tags.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/player/Player_Soldier.h"
+#include "tests/support/EngineTest.h"
 
 namespace enemies_test {
 
@@ -67,40 +68,21 @@ struct TestPlayer : Agent {
   }
 };
 
-class EnemiesTest : public ::testing::Test, public BusRecorder {
+class EnemiesTest : public test_support::EngineTest, public BusRecorder {
  protected:
   void SetUp() override {
-    Engine::Get().Reset();
-    SceneManager::Reset();
     Prefs::Close();
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    Resources::ClearCache();
-    engine::RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterAnimTypes();
-    RegisterRenderTypes();
-    RegisterAudioTypes();
-    RegisterUiTypes();
+    RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    StartEngine(desc);
     farshot::RegisterGameTypes();
     Registry::Component<TestPlayer>("EnemiesTestPlayer").Inherit<Agent>();
-    physics = std::make_unique<PhysicsSystem>(FARSHOT_CONTENT_DIR "/Physics/layers.json");
-    Engine::Get().AddSystem(physics.get());
-    NavSystem::Get().Reset();
-    NavSystem::Install();
-    AnimationSystem::Install();
     Random::Seed(12345);
-    Enemy::enemyCount = 0;
-    farshot::Player_Soldier::headerT.reset();
-    farshot::Player_Soldier::Pos = Vec3(0);
-    EventManager::ClearPublicEvents();
     StartRecording();
   }
   void TearDown() override {
     EventManager::SetTrace(nullptr);
-    Engine::Get().Reset();
-    NavSystem::Get().Reset();
-    physics.reset();
-    EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : EventManager::Events())
       EXPECT_EQ(EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
     Log::SetSink(nullptr);
@@ -195,7 +177,6 @@ class EnemiesTest : public ::testing::Test, public BusRecorder {
 
   static float SqrDistanceXZ(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
 
-  std::unique_ptr<PhysicsSystem> physics;
   int holders_ = 0;
 };
 

@@ -7,28 +7,27 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/core/IDamagable.h"
+#include "tests/support/EngineTest.h"
 
 // A fresh engine per test, a trace that records every raise as "name payload", and no handler left
 // behind on any event afterwards (private events are checked, not just emptied).
-class BusTest : public ::testing::Test {
+class BusTest : public test_support::EngineTest {
  protected:
   std::vector<std::string> raised;
 
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::SceneManager::Install();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::SetUp();
+    farshot::RegisterGameTypes();
     farshot::EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
     });
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    engine::Engine::Get().Reset();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
   }

@@ -17,15 +17,6 @@ namespace {
 
 class TarnEngineTest : public engine::test::LoopbackTest {
  protected:
-  void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::test::LoopbackTest::SetUp();
-    engine::Engine::Get().AddSystem(&audio);
-  }
-  void TearDown() override {
-    engine::Engine::Get().Reset();
-    engine::test::LoopbackTest::TearDown();
-  }
   // Steps frames, rendering what each would have played.
   engine::test::Rendered Frames(int n) {
     engine::test::Rendered all;
@@ -41,7 +32,6 @@ class TarnEngineTest : public engine::test::LoopbackTest {
     TarnEngine::instance().gameObject().GetComponents(out);
     return out;
   }
-  engine::AudioSystem audio;
 };
 
 TEST_F(TarnEngineTest, SoundsAtOnceTakeTwoSourcesAndALaterOneReusesTheFirst) {

@@ -4,19 +4,25 @@
 #include <vector>
 
 #include "engine/platform/Prefs.h"
+#include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/UpgradeManager.h"
+#include "tests/support/EngineTest.h"
 
 using farshot::CoinManager;
 using farshot::EventManager;
 using farshot::UpgradeManager;
 
-class StoredValuesTest : public ::testing::Test {
+class StoredValuesTest : public test_support::EngineTest {
  protected:
-  void SetUp() override { engine::Prefs::Close(); }
+  void SetUp() override {
+    engine::Prefs::Close();
+    EngineTest::SetUp();
+    farshot::RegisterGameTypes();
+  }
   void TearDown() override {
-    EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     engine::Prefs::Close();
   }
 };

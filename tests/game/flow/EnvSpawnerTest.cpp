@@ -19,6 +19,7 @@
 #include "game/flow/EnvSpawner.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelGround.h"
+#include "tests/support/EngineTest.h"
 
 namespace fs = std::filesystem;
 using farshot::EnvSpawner;
@@ -26,35 +27,30 @@ using farshot::LevelGround;
 
 // Fixture content with three small layouts (Layout_1..3), two skies (Clear, Dusk) and two grounds to
 // place by hand; the log is captured.
-class LevelContentTest : public ::testing::Test {
+class LevelContentTest : public test_support::EngineTest {
  protected:
   std::vector<std::string> infos;
   std::vector<std::string> errors;
 
   void SetUp() override {
     engine::Prefs::Close();
-    engine::Engine::Get().Reset();
-    farshot::RegisterGameTypes();
     UseContent(std::string(FARSHOT_TEST_DATA_DIR) + "/levels");
+    farshot::RegisterGameTypes();
     engine::Random::Seed(7);
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view m) {
       (level == engine::LogLevel::Error ? errors : infos).emplace_back(m);
     });
   }
   void TearDown() override {
-    engine::Engine::Get().Reset();
+    EngineTest::TearDown();
     engine::Log::SetSink(nullptr);
     engine::Prefs::Close();
-    engine::RenderSettings::Reset();
-    farshot::EventManager::ClearPublicEvents();
-    EnvSpawner::ClearLayoutCache();
-    LevelGround::ClearSkyCache();
   }
-  static void UseContent(const std::string& dir) {
-    engine::Resources::SetContentDir(dir);
-    EnvSpawner::ClearLayoutCache();
-    LevelGround::ClearSkyCache();
-    engine::RenderSettings::Reset();
+  // A clean engine on this content (the game's layout and sky caches go with the old one).
+  void UseContent(const std::string& dir) {
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = dir;
+    StartEngine(desc);
   }
 
   // One play scene's worth: a new scene (the old one's objects go), then a spawner at this counter.

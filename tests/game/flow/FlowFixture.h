@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/EngineLayers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/economy/UpgradeManager.h"
 #include "game/flow/GameManager.h"
+#include "tests/support/EngineTest.h"
 
 // Placed in every play scene of the fixture content. On creation it notes what the new scene finds
 // (the counters, the purses, the bus), then leaves the values dirty, as a level being played would, so
@@ -52,40 +52,33 @@ struct ScenePeek : engine::Component {
 
 // A fresh engine on the fixed clock with the fixture content (tests/game/flow/data/content) and an empty
 // in-memory settings store. Scene loads are recorded in `loads`.
-class FlowTest : public ::testing::Test {
+class FlowTest : public test_support::EngineTest {
  protected:
   std::vector<int> loads;
   std::vector<std::string> errors;
-  std::unique_ptr<farshot::EngineLayers> layers;  // the game's engine layers, for the shipped content
 
   void SetUp() override {
     engine::Prefs::Close();  // a fresh install: an empty store
     Boot(std::string(FARSHOT_TEST_DATA_DIR) + "/content");
   }
   void TearDown() override {
-    engine::Engine::Get().Reset();
-    layers.reset();
-    engine::SceneManager::Reset();
+    EngineTest::TearDown();
     engine::Log::SetSink(nullptr);
     engine::Prefs::Close();
-    farshot::EventManager::ClearPublicEvents();
     // The sequencer removed its handlers with its destruction.
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name;
   }
 
-  // withLayers: run the content on the game's engine layers (physics, navigation, animation, input,
-  // UI, drawing in null mode, sound), as the executable does; the shipped content needs them.
+  // withLayers: draw (offscreen) and play sound (the null driver) as the executable does; the shipped
+  // content is run so.
   void Boot(const std::string& contentDir, bool withLayers = false) {
-    layers.reset();
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::SceneManager::Install();
-    engine::Screen::Reset();
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = contentDir;
+    desc.draw = desc.sound = withLayers;
+    StartEngine(desc);
     farshot::RegisterGameTypes();
     engine::Registry::Component<ScenePeek>("ScenePeek");
-    engine::Resources::SetContentDir(contentDir);
-    if (withLayers) layers = std::make_unique<farshot::EngineLayers>();
     ASSERT_TRUE(engine::SceneManager::LoadSceneList(contentDir));
     engine::SceneManager::AddLoadListener([this](int index, const std::string&) { loads.push_back(index); });
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view m) {

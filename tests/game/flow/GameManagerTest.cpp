@@ -179,7 +179,7 @@ TEST_F(FlowTest, KillingTheApplicationResumesInTheSceneLoadedLast) {
   EventManager::Fire_increaseEnvironmenLevel();
 
   // Gone without a word: no quit hooks, only what the store already holds.
-  engine::Engine::Get().Reset();
+  StopEngine();
   engine::Prefs::Close();
   ASSERT_TRUE(engine::Prefs::Open(data.path));
   Boot(engine::Resources::ContentDir());
@@ -188,7 +188,7 @@ TEST_F(FlowTest, KillingTheApplicationResumesInTheSceneLoadedLast) {
   EXPECT_EQ(GameManager::currentLevel(), 4);         // ...under the number the win already advanced
   EXPECT_EQ(GameManager::environmentLevel(), 2);
   EXPECT_EQ(Sequencer().sceneİndex, 0);
-  engine::Engine::Get().Reset();
+  StopEngine();
   engine::Prefs::Close();
 }
 

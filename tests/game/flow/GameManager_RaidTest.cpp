@@ -52,7 +52,7 @@ TEST_F(RaidTest, TheFirstFrameAsksForTheSniperViewAndAimingComesHalfASecondLater
   EXPECT_EQ(FrameOf("onTargetActive true"), first + 30);
   EXPECT_EQ(FrameOf("onGameStart"), first + 30);
   // The lead-in is game time: slow motion stretches it.
-  engine::Engine::Get().Reset();
+  StartEngine();
   raised.clear();
   Make<GameManager_Raid>();
   engine::Time::setTimeScale(0.5f);

@@ -171,7 +171,7 @@ TEST_F(ModeTest, TheRampTakesItsLengthInRealTimeWhateverTheLength) {
   };
   for (Case c : {Case{1.5f, 1.365}, Case{0.5f, 0.455}}) {
     SCOPED_TRACE(c.length);
-    engine::Engine::Get().Reset();
+    StartEngine();
     GamesManager* mode = MakePlain();
     Frames(1);
     mode->doSlowMotion(c.length);
@@ -209,7 +209,7 @@ TEST_F(ModeTest, ARampWritesOverAnotherWriterUntilItIsBackAtOne) {
 TEST_F(ModeTest, ASlowMotionOfNoLengthEndsAtOnce) {
   for (float length : {0.0f, -1.0f, std::nanf("")}) {
     SCOPED_TRACE(length);
-    engine::Engine::Get().Reset();
+    StartEngine();
     GamesManager* mode = MakePlain();
     Frames(1);
     mode->doSlowMotion(length);

@@ -16,6 +16,7 @@
 #include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/flow/GamesManager.h"
+#include "tests/support/EngineTest.h"
 
 // A mode with nothing of its own, to see the base at work; it notes when its time ran out.
 struct PlainMode : farshot::GamesManager {
@@ -25,24 +26,22 @@ struct PlainMode : farshot::GamesManager {
   }
 };
 
-class ModeTest : public ::testing::Test {
+class ModeTest : public test_support::EngineTest {
  protected:
   std::vector<std::string> raised;  // "name payload"
   std::vector<int> frames;          // the frame of each entry of raised
 
   void SetUp() override {
     engine::Prefs::Close();
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::SetUp();
+    farshot::RegisterGameTypes();
     farshot::EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       Note(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
     });
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    engine::Engine::Get().Reset();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     engine::Prefs::Close();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";

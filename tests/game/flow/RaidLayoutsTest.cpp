@@ -67,19 +67,10 @@ class RaidLayoutsTest : public FlowTest {
   void SetUp() override {
     engine::Prefs::Close();
     Boot(FARSHOT_CONTENT_DIR, true);
-    farshot::EnvSpawner::ClearLayoutCache();
-    farshot::LevelGround::ClearSkyCache();
-    engine::RenderSettings::Reset();
-    engine::NavMeshCache::Shared().Clear();
   }
   void TearDown() override {
     EventManager::SetTrace(nullptr);
     FlowTest::TearDown();
-    engine::NavSystem::Get().Reset();
-    engine::NavMeshCache::Shared().Clear();
-    farshot::EnvSpawner::ClearLayoutCache();
-    farshot::LevelGround::ClearSkyCache();
-    engine::RenderSettings::Reset();
   }
 
   // A raid on the layout that the stored counter picks, as the application opens it.
@@ -126,7 +117,7 @@ class RaidLayoutsTest : public FlowTest {
     EXPECT_NE(t, nullptr) << path;
     return t ? t->position() : Vec3(0);
   }
-  static engine::NavMesh& Mesh() { return *engine::NavSystem::Get().mesh(); }
+  static engine::NavMesh& Mesh() { return *engine::NavSystem::Get()->mesh(); }
 
   // A place an actor uses: a 1 m column up to 2 m high, free of the layout's standing obstacles
   // (barrels and characters move, so they do not count), over ground at y = 0, on the mesh.
@@ -195,7 +186,7 @@ TEST_F(RaidLayoutsTest, EachLayoutBringsItsActorsOnItsOwnNavigationMeshWithTheWa
     EXPECT_EQ(&surface.gameObject(), layout);
     EXPECT_EQ(surface.layoutId, "Level_" + std::to_string(n));
     ASSERT_NE(surface.navMesh(), nullptr) << surface.lastError();
-    ASSERT_EQ(engine::NavSystem::Get().mesh(), surface.navMesh());
+    ASSERT_EQ(engine::NavSystem::Get()->mesh(), surface.navMesh());
     EXPECT_GT(Mesh().polygonCount(), 20);
     // No floor where the cover stands on the ground in and around the field.
     int cut = 0;

@@ -86,23 +86,9 @@ engine::GameObject* SceneryOf(engine::GameObject* layout) {
 
 class ShippedLevelsTest : public FlowTest {
  protected:
-  std::unique_ptr<engine::PhysicsSystem> physics;
-
   void SetUp() override {
     engine::Prefs::Close();
     Boot(FARSHOT_CONTENT_DIR, true);
-    EnvSpawner::ClearLayoutCache();
-    LevelGround::ClearSkyCache();
-    engine::RenderSettings::Reset();
-    physics = std::make_unique<engine::PhysicsSystem>(std::string(FARSHOT_CONTENT_DIR) + "/Physics/layers.json");
-    engine::Engine::Get().AddSystem(physics.get());
-  }
-  void TearDown() override {
-    FlowTest::TearDown();
-    physics.reset();
-    EnvSpawner::ClearLayoutCache();
-    LevelGround::ClearSkyCache();
-    engine::RenderSettings::Reset();
   }
   void Frames(int n) { engine::Engine::Get().StepFrames(n); }
   static uint32_t Mask(std::initializer_list<std::string_view> names) { return engine::LayerNames::GetMask(names); }

@@ -13,6 +13,7 @@
 #include "game/input/CanvasRatio.h"
 #include "game/input/EasyJoystick.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineTest.h"
 
 using engine::Vec2;
 
@@ -20,7 +21,7 @@ namespace {
 
 // A joystick on a 1080 x 1920 screen (the reference): a base of 300 and a knob of 100 reference units,
 // so the knob's travel is 0.5 x |(200, 200)| = 141.4 pixels.
-class JoystickTest : public ::testing::Test {
+class JoystickTest : public test_support::EngineTest {
  protected:
   TarnGames::EasyJoystick* js = nullptr;
   engine::GameObject* base = nullptr;
@@ -28,13 +29,11 @@ class JoystickTest : public ::testing::Test {
   std::vector<Vec2> deltas;
   std::vector<std::string> log;
 
-  void SetUp() override {
-    engine::Engine::Get().Reset();
+  void SetUp() override { Fresh(); }
+  // A clean engine on the reference screen.
+  void Fresh() {
+    StartEngine();
     engine::Screen::SetSize(1080, 1920);
-  }
-  void TearDown() override {
-    engine::Engine::Get().Reset();
-    engine::Screen::Reset();
   }
   void Make(bool measure = true) {
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
@@ -153,7 +152,7 @@ TEST_F(JoystickTest, ATapDuringADragIsNotReportedButDownAndUpAlwaysAre) {
 TEST_F(JoystickTest, WithoutVisualsTheReportsAreTheSame) {
   std::vector<Vec2> shown, hidden;
   for (bool show : {true, false}) {
-    engine::Engine::Get().Reset();
+    Fresh();
     deltas.clear();
     Make();
     js->showJoystick = show;
@@ -182,8 +181,9 @@ TEST_F(JoystickTest, ADragBeforeTheTravelIsMeasuredReportsZero) {
 }
 
 // Ratios are measured at the end of the first frame, 1 until then.
-TEST(CanvasRatioTest, MeasuresTheScreenAtTheEndOfItsFirstFrame) {
-  engine::Engine::Get().Reset();
+using CanvasRatioTest = test_support::EngineTest;
+
+TEST_F(CanvasRatioTest, MeasuresTheScreenAtTheEndOfItsFirstFrame) {
   farshot::CanvasRatio::ratioX = farshot::CanvasRatio::ratioY = 1;
   engine::Screen::SetSize(540, 960);
   auto* r = engine::GameObject::Create("PlayCanvas")->AddComponent<farshot::CanvasRatio>();
@@ -201,8 +201,6 @@ TEST(CanvasRatioTest, MeasuresTheScreenAtTheEndOfItsFirstFrame) {
   engine::Engine::Get().StepFrames(1);
   EXPECT_FLOAT_EQ(farshot::CanvasRatio::ratioX, 2.0f);
   EXPECT_FLOAT_EQ(farshot::CanvasRatio::ratioY, 0.5f);
-  engine::Engine::Get().Reset();
-  engine::Screen::Reset();
   farshot::CanvasRatio::ratioX = farshot::CanvasRatio::ratioY = 1;
 }
 

@@ -32,38 +32,24 @@
 #include "game/input/TouchToAimArea.h"
 #include "game/player/Aim_FPS.h"
 #include "game/player/Aim_Sniper.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using farshot::EventManager;
 
 namespace {
 
-class ShippedPlayCanvas : public ::testing::Test {
+class ShippedPlayCanvas : public test_support::EngineTest {
  protected:
-  UISystem ui;
-  std::unique_ptr<PhysicsSystem> physics;
   std::vector<std::string> log;
   std::vector<std::string> raised;
 
   void SetUp() override {
-    Engine::Get().Reset();
-    SceneManager::Reset();
-    EventSystem::Reset();
-    InputSystem::Reset();
+    RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    StartEngine(desc);
     Screen::SetSize(540, 960);
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    Resources::ClearCache();
-    engine::RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterAnimTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
     farshot::RegisterGameTypes();
-    physics = std::make_unique<PhysicsSystem>(FARSHOT_CONTENT_DIR "/Physics/layers.json");
-    Engine::Get().AddSystem(physics.get());
-    Engine::Get().AddSystem(&ui);
-    InputSystem::Install();
-    EventManager::ClearPublicEvents();
     EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
     });
@@ -73,12 +59,7 @@ class ShippedPlayCanvas : public ::testing::Test {
   }
   void TearDown() override {
     EventManager::SetTrace(nullptr);
-    Engine::Get().Reset();
-    physics.reset();
-    EventSystem::Reset();
-    InputSystem::Reset();
-    Screen::Reset();
-    EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : EventManager::Events())
       EXPECT_EQ(EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
     Log::SetSink(nullptr);

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/input/DragToAimParent.h"
 #include "game/input/EasyJoystick.h"
@@ -25,32 +26,24 @@
 #include "game/input/ScopeShut.h"
 #include "game/input/TouchToAimArea.h"
 #include "game/player/Bullet.h"
+#include "tests/support/EngineTest.h"
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public test_support::EngineTest {
  protected:
-  engine::UISystem ui;
   std::vector<std::string> raised;   // "name payload" of every bus raise
   std::vector<std::string> reports;  // the joystick's reports
 
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::EventSystem::Reset();
-    engine::InputSystem::Reset();
+    EngineTest::SetUp();
+    farshot::RegisterGameTypes();
     engine::Screen::SetSize(540, 960);
-    engine::Engine::Get().AddSystem(&ui);
-    engine::InputSystem::Install();
-    farshot::EventManager::ClearPublicEvents();
     farshot::EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
     });
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    engine::Engine::Get().Reset();
-    engine::EventSystem::Reset();
-    engine::InputSystem::Reset();
-    engine::Screen::Reset();
-    farshot::EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
   }

@@ -14,28 +14,27 @@
 #include "engine/ui/UIAnimation.h"
 #include "engine/ui/UIClip.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/player/Aim_FPS.h"
 #include "game/player/Aim_Sniper.h"
 #include "game/player/Bullet.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineTest.h"
 
 using engine::GameObject;
 using farshot::EventManager;
 
 namespace {
 
-class OverlayTest : public ::testing::Test {
+class OverlayTest : public test_support::EngineTest {
  protected:
-  engine::UISystem ui;
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::Engine::Get().AddSystem(&ui);
-    EventManager::ClearPublicEvents();
+    EngineTest::SetUp();
+    farshot::RegisterGameTypes();
   }
   void TearDown() override {
-    engine::Engine::Get().Reset();
-    EventManager::ClearPublicEvents();
+    EngineTest::TearDown();
     for (const auto& e : EventManager::Events())
       EXPECT_EQ(EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
   }

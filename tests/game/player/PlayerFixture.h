@@ -21,32 +21,22 @@
 #include "game/GameTypes.h"
 #include "game/core/EventManager.h"
 #include "game/economy/WeaponData.h"
+#include "tests/support/EngineTest.h"
 
 // A fresh engine on the fixed 1/60 s clock with the shipped content, physics and animation, an empty
 // in-memory settings store, a trace of every bus raise ("name payload") and the errors logged. Afterwards
 // no handler may be left on any event.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public test_support::EngineTest {
  protected:
   std::vector<std::string> raised;
   std::vector<std::string> errors;
-  std::unique_ptr<engine::PhysicsSystem> physics;
 
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::SceneManager::Install();
-    engine::Screen::Reset();
     engine::Prefs::Close();
-    engine::RegisterCoreTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    engine::Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    physics = std::make_unique<engine::PhysicsSystem>(std::string(FARSHOT_CONTENT_DIR) + "/Physics/layers.json");
-    engine::Engine::Get().AddSystem(physics.get());
-    engine::AnimationSystem::Install();
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    StartEngine(desc);
     farshot::RegisterGameTypes();
-    farshot::WeaponData::ResetCatalogue();
-    farshot::EventManager::ClearPublicEvents();
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view m) {
       if (level == engine::LogLevel::Error) errors.emplace_back(m);
     });
@@ -56,12 +46,9 @@ class PlayerTest : public ::testing::Test {
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    engine::Engine::Get().Reset();
-    physics.reset();
+    EngineTest::TearDown();
     engine::Log::SetSink(nullptr);
     engine::Prefs::Close();
-    engine::Time::Reset();
-    farshot::EventManager::ClearPublicEvents();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
   }

@@ -36,8 +36,6 @@ class SoldierTest : public PlayerTest {
 
   void SetUp() override {
     PlayerTest::SetUp();
-    engine::InputSystem::Reset();
-    engine::InputSystem::Install();
     farshot::CanvasRatio::ratioX = farshot::CanvasRatio::ratioY = 1.0f;
     farshot::Aim::aimInfo = farshot::AimInfo{};
     rig = Spawn("Prefabs/CameraRig", {0, 1.72f, 0})->GetComponent<farshot::CamStickControl>();
@@ -57,7 +55,6 @@ class SoldierTest : public PlayerTest {
     farshot::EventManager::Fire_onTargetActive(true);
   }
   void TearDown() override {
-    engine::InputSystem::Reset();
     farshot::Aim::aimInfo = farshot::AimInfo{};
     PlayerTest::TearDown();
   }

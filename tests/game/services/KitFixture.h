@@ -4,6 +4,7 @@
 // pointer events like a finger's.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
-#include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 #include "game/services/kit/AdsManager.h"
 #include "game/services/kit/BaseManager.h"
 #include "game/services/kit/GdprManager.h"
 #include "game/services/kit/LumeManager.h"
+#include "tests/support/EngineTest.h"
 
 namespace kit_test {
 
@@ -40,66 +41,58 @@ using namespace engine;
 using Lumera::GameUtils::AdsManager;
 using Lumera::GameUtils::LumeManager;
 
-class KitTest : public ::testing::Test {
+class KitTest : public test_support::EngineTest {
  protected:
-  UISystem ui;
-  std::shared_ptr<SimulatedMediationSdk> sdk;
+  SimulatedMediationSdk* sdk = nullptr;
   std::vector<std::string> trace;
   std::vector<std::string> warnings;
   LumeManager* kit = nullptr;
   AdsManager* ads = nullptr;
 
   static inline KitTest* s_current = nullptr;
+  std::string buildKey_;  // the key the build supplies, put back after each test
 
   void SetUp() override {
-    Engine::Get().Reset();
-    SceneManager::Reset();
-    EventSystem::Reset();
-    InputSystem::Reset();
-    InputSystem::Install();
-    Application::Reset();
     Prefs::Close();
-    Screen::SetSize(540, 960);
-    Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    Resources::ClearCache();
-    RegisterCoreTypes();
-    RegisterUiTypes();
-    farshot::RegisterGameTypes();
-    Engine::Get().AddSystem(&ui);
     s_current = this;
     AdsManager::SetTrace([](const char* f, const char* s) { s_current->trace.push_back(std::string(f) + " " + s); });
     Log::SetSink([](LogLevel level, std::string_view msg) {
       if (level != LogLevel::Info) s_current->warnings.emplace_back(msg);
     });
+    buildKey_ = AdsManager::SDK_KEY;
     AdsManager::SDK_KEY = std::string(86, 'k');
-    AdsManager::DATA_PRIVACY_URL = "https://farshot.example/privacy";
   }
   void TearDown() override {
-    Engine::Get().Reset();
-    if (sdk) Engine::Get().RemoveSystem(sdk.get());
-    MediationSdk::Set(nullptr);
-    sdk.reset();
+    StopEngine();
     AdsManager::SetTrace(nullptr);
+    AdsManager::SDK_KEY = buildKey_;
     Log::SetSink(nullptr);
-    Lumera::GameUtils::BaseManager::ForgetLumeManager();
-    EventSystem::Reset();
-    InputSystem::Reset();
-    Application::Reset();
     Prefs::Close();
-    Screen::Reset();
     s_current = nullptr;
   }
+  // Starts over between the cases of a table: a clean engine, an empty settings store.
+  void Restart() {
+    TearDown();
+    SetUp();
+  }
 
-  // The kit with the SDK's settings (the shipped file, then `overrides`), initialised and with its
-  // first adverts loaded.
-  void MakeKit(std::vector<std::string> overrides = {}, bool waitForLoads = true) {
+  // A clean engine with the SDK's settings (the shipped file, then `overrides`) and the kit, initialised
+  // and with its first adverts loaded.
+  // `beforeKit` runs on the clean engine before the kit is made (a test's own configuration).
+  void MakeKit(std::vector<std::string> overrides = {}, bool waitForLoads = true,
+               const std::function<void()>& beforeKit = nullptr) {
     SimulatedSdkSettings s;
     std::string error;
     ASSERT_TRUE(s.LoadFile(std::string(FARSHOT_CONTENT_DIR) + "/Ads/simulated_sdk.json", error)) << error;
     for (const std::string& o : overrides) ASSERT_TRUE(s.Apply(o, error)) << error;
-    sdk = std::make_shared<SimulatedMediationSdk>(s);
-    Engine::Get().AddSystem(sdk.get());
-    MediationSdk::Set(sdk);
+    RuntimeDesc d = test_support::TestEngineDesc();
+    d.contentDir = FARSHOT_CONTENT_DIR;
+    d.ads = s;
+    StartEngine(d);
+    Screen::SetSize(540, 960);
+    farshot::RegisterGameTypes();
+    sdk = runtime().ads();
+    if (beforeKit) beforeKit();
     auto prefab = Resources::Load<Prefab>("Prefabs/Kit/LumeKit");
     ASSERT_TRUE(prefab);
     GameObject* root = Prefab::Instantiate(*prefab);

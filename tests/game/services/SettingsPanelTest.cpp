@@ -21,8 +21,7 @@ TEST_F(KitTest, TheVersionTextCarriesTheSampleOnlyWhenThereIsOne) {
   const Case cases[] = {{"", ""}, {"Intersitial_10_sec", " (Intersitial_10_sec)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sample);
-    TearDown();
-    SetUp();
+    Restart();
     Prefs::SetString("Lume_ABSample", c.sample);
     MakeKit({}, false);
     Frames(1);
@@ -41,8 +40,7 @@ TEST_F(KitTest, TwoTapsOnTheVersionLabelOpenTheDebuggerOnlyWithinAThirdOfASecond
   const Case cases[] = {{12, true}, {24, false}};  // 0.2 s and 0.4 s at 60 frames a second
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framesApart);
-    TearDown();
-    SetUp();
+    Restart();
     MakeKit();
     SettingManager* panel = kit->settingManager.get();
     panel->Show();
@@ -68,11 +66,12 @@ TEST_F(KitTest, WithOneLanguageTheLanguageButtonAndItsRowStayHidden) {
 
 TEST_F(KitTest, WithTwoLanguagesTheButtonShowsTheFlagAndMovesToTheNextLanguage) {
   // The shipped content has one language; a second one is this test's own.
-  auto config = Resources::Load<Lumera::GameUtils::LumeConfig>("Kit/LumeConfig");
-  ASSERT_TRUE(config);
-  config->languageCodes = {"en", "de"};
-  config->languageFlags = {"Flag_EN", "Flag_DE"};
-  MakeKit();
+  MakeKit({}, true, [] {
+    auto config = Resources::Load<Lumera::GameUtils::LumeConfig>("Kit/LumeConfig");
+    ASSERT_TRUE(config);
+    config->languageCodes = {"en", "de"};
+    config->languageFlags = {"Flag_EN", "Flag_DE"};
+  });
   SettingManager* panel = kit->settingManager.get();
   panel->Show();
   Frames(1);
@@ -85,7 +84,6 @@ TEST_F(KitTest, WithTwoLanguagesTheButtonShowsTheFlagAndMovesToTheNextLanguage) 
   EXPECT_EQ(Prefs::GetString("Lume_Language"), "de");
   ASSERT_TRUE(Tap(&panel->gameObject(), "Language"));
   EXPECT_EQ(flag(), "Flag_EN");
-  Resources::ClearCache();
 }
 
 TEST_F(KitTest, ThePrivacyButtonOpensTheConsentScreen) {
@@ -105,8 +103,7 @@ TEST_F(KitTest, TheReporterSendsAStartAndAnEndPerLevelAndTheSwitchSetsTheInterva
   const Case cases[] = {{"Intersitial_10_sec", 10.0f}, {"", 15.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sample);
-    TearDown();
-    SetUp();
+    Restart();
     Prefs::SetString("Lume_ABSample", c.sample);
     MakeKit({}, false);
     GameObject* hooks = Prefab::Instantiate(*Resources::Load<Prefab>("Prefabs/Kit/KitHooks"));
