@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "tests/engine/render/ShippedEffects.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineTest.h"
 
 namespace engine {
 namespace {
@@ -43,15 +44,15 @@ uint64_t Digest(const ParticleEffectDesc& d) {
   return h;
 }
 
-class ParticleEffectAssetTest : public ::testing::Test {
+class ParticleEffectAssetTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
-    Engine::Get().Reset();
+    EngineTest::SetUp();
     test::UseShippedEffects();
     Log::SetSink([this](LogLevel, std::string_view m) { log.emplace_back(m); });
   }
   void TearDown() override {
-    Engine::Get().Reset();
+    EngineTest::TearDown();
     Log::SetSink(nullptr);
     Resources::SetContentDir(".");
   }

@@ -26,49 +26,39 @@
 #include "game/actors/Enemy.h"
 #include "game/core/EventManager.h"
 #include "game/core/PlayerPost.h"
+#include "tests/support/EngineTest.h"
 
-class HudTest : public ::testing::Test {
+class HudTest : public test_support::EngineTest {
  protected:
-  engine::UISystem ui;
   std::vector<std::string> raised;  // "name payload" of every bus raise
   std::vector<std::string> problems;
   engine::GameObject* hud = nullptr;
   engine::GameObject* cameraObj = nullptr;
 
   void SetUp() override {
-    engine::Engine::Get().Reset();
-    engine::SceneManager::Reset();
-    engine::EventSystem::Reset();
+    engine::RuntimeDesc desc = test_support::TestEngineDesc();
+    desc.contentDir = FARSHOT_CONTENT_DIR;
+    StartEngine(desc);
     engine::Prefs::Close();
     engine::Screen::SetSize(540, 960);
-    engine::Resources::SetContentDir(FARSHOT_CONTENT_DIR);
-    engine::Resources::ClearCache();
     farshot::RegisterGameTypes();
-    engine::Engine::Get().AddSystem(&ui);
-    farshot::EventManager::ClearPublicEvents();
     farshot::EventManager::SetTrace([this](std::string_view name, const std::string& payload) {
       raised.push_back(payload.empty() ? std::string(name) : std::string(name) + " " + payload);
     });
     engine::Log::SetSink([this](engine::LogLevel l, std::string_view m) {
       if (l != engine::LogLevel::Info) problems.emplace_back(m);
     });
-    farshot::Enemy::enemyCount = 0;
-    farshot::PlayerPost::position = engine::Vec3(0);
     cameraObj = engine::GameObject::Create("Main Camera");
     cameraObj->setTag("MainCamera");
     cameraObj->AddComponent<engine::Camera>()->fieldOfView = 60;
   }
   void TearDown() override {
     farshot::EventManager::SetTrace(nullptr);
-    engine::Engine::Get().Reset();
-    engine::EventSystem::Reset();
-    engine::Screen::Reset();
+    StopEngine();
     engine::Prefs::Close();
-    farshot::EventManager::ClearPublicEvents();
     for (const auto& e : farshot::EventManager::Events())
       EXPECT_EQ(farshot::EventManager::HandlerCount(e.name), 0u) << e.name << " still holds a handler";
     engine::Log::SetSink(nullptr);
-    farshot::Enemy::enemyCount = 0;
   }
 
   // The shipped canvas, created and given its first frame.
