@@ -17,6 +17,7 @@
 #include "game/input/CanvasRatio.h"
 #include "game/player/Aim.h"
 #include "game/player/Player_Soldier.h"
+#include "tools/BotRescue.h"
 
 namespace farshot {
 namespace {
@@ -116,10 +117,25 @@ Agent* Bot::ChooseTarget() {
   return best;
 }
 
+bool Bot::TargetStillThere() const {
+  engine::Component* c = target_.get();
+  if (!c) return false;
+  Agent* a = dynamic_cast<Agent*>(c);
+  return !a || IsTargetable(*a);
+}
+
+bool Bot::MayShootBlind() const {
+  if (sceneIndex_ == bot::kTrainScene) return false;  // a shot that leaves an enemy alive loses
+  return !bot::IsPrisoner(Aim::aimInfo.target.component());
+}
+
 bool Bot::TargetPoint(engine::Vec3& out) const {
-  Agent* a = target_.get();
-  if (!a) return false;
-  if (aimHead_ && a->head())
+  engine::Component* c = target_.get();
+  if (!c) return false;
+  Agent* a = dynamic_cast<Agent*>(c);
+  if (!a || bot::IsRescueScene(sceneIndex_))
+    out = bot::RescueAimPoint(*c);
+  else if (aimHead_ && a->head())
     out = a->head()->transform().position();
   else
     out = a->GetAimPos();
@@ -130,7 +146,7 @@ bool Bot::TargetPoint(engine::Vec3& out) const {
 bool Bot::OnTarget() const {
   const AimInfo& info = Aim::aimInfo;
   engine::Component* hit = info.target.component();
-  if (!hit || hit != static_cast<engine::Component*>(target_.get())) return false;
+  if (!hit || hit != target_.get()) return false;
   if (!aimHead_) return true;
   return info.collider && info.collider->CompareTag("Head");
 }
@@ -175,9 +191,9 @@ void Bot::Tick() {
     case Phase::Idle: {
       if (levelOver_ || player->isDeath) return go(Phase::Done);
       if (player->isReloading() || player->isRepulsing || player->_headshotRoutineRunning || player->isAiming) return;
-      target_ = ChooseTarget();
+      target_ = sceneIndex_ == bot::kTrainScene ? bot::ChooseTrainShot() : ChooseTarget();
       if (!target_) return;
-      aimHead_ = engine::Random::Value() < 0.45f + 0.5f * skill_;
+      aimHead_ = !bot::IsRescueScene(sceneIndex_) && engine::Random::Value() < 0.45f + 0.5f * skill_;
       aimError_ = engine::Random::InsideUnitSphere() * (0.35f * (1.0f - skill_));
       engine::Vec3 p;
       TargetPoint(p);
@@ -195,7 +211,13 @@ void Bot::Tick() {
     case Phase::Aiming: {
       engine::Vec3 p;
       if (levelOver_) return go(Phase::Done);
-      if (!TargetPoint(p) || !IsTargetable(*target_)) {
+      if (!TargetPoint(p) || !TargetStillThere()) {
+        // In a train level a release now could lose: keep the press for the next shot that ends it.
+        if (sceneIndex_ == bot::kTrainScene && player->readyForShot())
+          if (engine::Component* next = bot::ChooseTrainShot()) {
+            target_ = next;
+            return;
+          }
         // The enemy died or went away: let go only if a release would not waste a shot.
         if (!player->readyForShot())
           Release(), go(Phase::AfterShot);
@@ -225,7 +247,7 @@ void Bot::Tick() {
       if (engine::Length(engine::Vec3(next - pointer_, 0)) > 0.25f) Move(next);
       steadyFrames_ = OnTarget() ? steadyFrames_ + 1 : 0;
       if ((steadyFrames_ >= kSteadyFramesNeeded && player->readyForShot()) ||
-          (phaseFrames_ > kGiveUpFrames && player->readyForShot())) {
+          (phaseFrames_ > kGiveUpFrames && player->readyForShot() && MayShootBlind())) {
         wait_ = static_cast<int>(engine::Random::Range(0.0f, 20.0f * (1.0f - skill_)));
         return go(Phase::Holding);
       }
@@ -233,6 +255,8 @@ void Bot::Tick() {
     }
 
     case Phase::Holding:
+      // In a rescue the aim is checked once more: the prisoner or the train may have stepped in.
+      if (bot::IsRescueScene(sceneIndex_) && !OnTarget()) return go(Phase::Aiming);
       Release();
       return go(Phase::AfterShot);
 

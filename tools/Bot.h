@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -44,6 +45,8 @@ class Bot {
 
   Agent* ChooseTarget();
   bool TargetPoint(engine::Vec3& out) const;
+  bool TargetStillThere() const;
+  bool MayShootBlind() const;  // a shot without a lock, after long aiming
   bool OnTarget() const;
   void Press(engine::Vec2 p);
   void Move(engine::Vec2 p);
@@ -62,7 +65,7 @@ class Bot {
   int steadyFrames_ = 0;  // frames the ray has stayed on the target
   bool aimHead_ = true;
   engine::Vec3 aimError_{0};
-  engine::Ref<Agent> target_;
+  engine::Ref<engine::Component> target_;  // an enemy, or a barrel in a train level
   engine::Vec2 pointer_{0};
   bool pointerDown_ = false;
   float levelStart_ = 0;
