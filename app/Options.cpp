@@ -23,6 +23,7 @@ const char* UsageText() {
          "                       raise EVENT [PAYLOAD] | screenshot FILE.png | dump FILE.json | quit\n"
          "  --bot                play like a person would, through the touch path\n"
          "  --bot-skill S        the bot's aim and calm, 0..1 (default 1)\n"
+         "  --levels N           with --bot: play N levels in a row, then print a campaign line\n"
          "\n"
          "exit status: 0 after a normal end, 2 for bad arguments or a bad script, 1 for a failure\n";
 }
@@ -84,6 +85,10 @@ int ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string& 
       if (!value(v)) return 2;
       if (!ParseFloat(v, o.botSkill) || o.botSkill < 0 || o.botSkill > 1)
         return error = "--bot-skill takes a number from 0 to 1, not '" + std::string(v) + "'", 2;
+    } else if (a == "--levels") {
+      if (!value(v)) return 2;
+      if (!ParseNumber(v, o.botLevels) || o.botLevels < 1)
+        return error = "--levels takes a whole number of at least 1, not '" + std::string(v) + "'", 2;
     } else if (a == "--size") {
       if (!value(v)) return 2;
       size_t x = v.find('x');

@@ -16,6 +16,7 @@ struct AppOptions {
   std::string script;
   bool bot = false;
   float botSkill = 1.0f;
+  int botLevels = 0;  // --levels: a campaign of that many levels; 0: one level
   int width = 540;
   int height = 960;
 };
