@@ -103,6 +103,12 @@ void BotCampaign::Tick() {
 
     case Step::Leave:
       if (!Tappable(leave)) return;
+      if (!summary_ && levelsFinished() >= levels_) {
+        // The one-level run stays on its screen: the level's purses stay as the level left them.
+        step_ = Step::Left;
+        done_ = true;
+        return;
+      }
       Tap(*leave);
       step_ = Step::Confirm;
       confirmFrames_ = 0;

@@ -8,8 +8,8 @@
 // button has been tapped, prints
 //   bot campaign levels=N won=W lost=L wallet=<Wallet> weapon=<Weapon> reload_level=<n> magazine_level=<n>
 //       seconds=<game seconds>
-// and reports done(). The one-level run (no --levels) plays its one result screen the same way,
-// without the closing line.
+// and reports done(). The one-level run (no --levels) plays its one result screen the same way but
+// stays on it (done() once its button shows), without the closing line.
 //
 // It reads the screen as a player sees it (which buttons show, which are interactable, the prices on
 // them) and taps the middle of a button's rectangle; it calls no game operation and raises no event.
