@@ -28,7 +28,8 @@ void CoinFinalArea::ShowCount(int count) {
 }
 
 void CoinFinalArea::onCoinFinalAnimate(int finalCount) {
-  engine::Prefs::SetInt(kPreWalletKey, finalCount);
+  // Up to forty landing coins report the same total: the store is written when it changes.
+  if (engine::Prefs::GetInt(kPreWalletKey, 0) != finalCount) engine::Prefs::SetInt(kPreWalletKey, finalCount);
   ShowCount(finalCount);
   if (coinGetAnimation) coinGetAnimation->Play();
 }
