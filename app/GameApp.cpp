@@ -151,7 +151,7 @@ bool GameApp::Init(std::string& error) {
     hasScript_ = true;
   }
   InstallTrace();
-  if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill);
+  if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill, o_.botLevels);
   engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
   return true;
 }
@@ -166,8 +166,8 @@ bool GameApp::StepFrame(std::string& error) {
   if (ended_) return true;
   if (bot_) {
     bot_->Tick();
-    // Until the level-complete screen leads on, a bot run ends two seconds after its level.
-    if (bot_->levelFinished() && ++framesAfterBot_ > 120 && o_.frames < 0) ended_ = true;
+    // A bot run ends half a second after it has left its last result screen.
+    if (bot_->campaignDone() && ++framesAfterBot_ > 30 && o_.frames < 0) ended_ = true;
   }
   double dt = kFrame;
   engine::Window* window = engine::RenderSystem::Get()->window();

@@ -24,6 +24,7 @@ const char* UsageText() {
          "  --bot                play like a person would, through the touch path\n"
          "  --bot-skill S        the bot's aim and calm, 0..1 (default 1)\n"
          "  --ads KEY=VALUE      a setting of the simulated advert SDK (see content/Ads/simulated_sdk.json)\n"
+         "  --levels N           with --bot: play N levels in a row, then print a campaign line\n"
          "\n"
          "exit status: 0 after a normal end, 2 for bad arguments or a bad script, 1 for a failure\n";
 }
@@ -88,6 +89,10 @@ int ParseOptions(int argc, const char* const* argv, AppOptions& o, std::string& 
     } else if (a == "--ads") {
       if (!value(v)) return 2;
       o.adSettings.emplace_back(v);
+    } else if (a == "--levels") {
+      if (!value(v)) return 2;
+      if (!ParseNumber(v, o.botLevels) || o.botLevels < 1)
+        return error = "--levels takes a whole number of at least 1, not '" + std::string(v) + "'", 2;
     } else if (a == "--size") {
       if (!value(v)) return 2;
       size_t x = v.find('x');

@@ -18,6 +18,7 @@ struct AppOptions {
   bool bot = false;
   float botSkill = 1.0f;
   std::vector<std::string> adSettings;  // simulated advert SDK overrides, "key=value"
+  int botLevels = 0;                    // --levels: a campaign of that many levels; 0: one level
   int width = 540;
   int height = 960;
 };

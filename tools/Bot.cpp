@@ -17,6 +17,8 @@
 #include "game/input/CanvasRatio.h"
 #include "game/player/Aim.h"
 #include "game/player/Player_Soldier.h"
+#include "tools/BotAdverts.h"
+#include "tools/BotCampaign.h"
 #include "tools/BotRescue.h"
 
 namespace farshot {
@@ -46,7 +48,10 @@ bool IsTargetable(Agent& a) {
 }
 }  // namespace
 
-Bot::Bot(float skill) : skill_(engine::Clamp01(skill)), alive_(std::make_shared<bool>(true)) {
+Bot::Bot(float skill, int levels)
+    : skill_(engine::Clamp01(skill)),
+      alive_(std::make_shared<bool>(true)),
+      campaign_(std::make_unique<BotCampaign>(levels > 0 ? levels : 1, levels > 0)) {
   EventManager::onEnemyCount.Subscribe(this, &Bot::onEnemyCount);
   // The scene manager keeps its listeners for the run: this one checks that the bot is still there.
   std::weak_ptr<bool> alive = alive_;
@@ -62,8 +67,11 @@ Bot::~Bot() {
   EventManager::onSuccess.Remove(this, &Bot::onSuccess);
 }
 
+bool Bot::campaignDone() const { return campaign_->done(); }
+
 void Bot::OnSceneLoaded(int index) {
   sceneIndex_ = index;
+  if (index >= 2) campaign_->SceneLoaded();
   targetActive_ = levelOver_ = won_ = false;
   kills_ = headshots_ = 0;
   phase_ = Phase::WaitLevel;
@@ -88,12 +96,14 @@ void Bot::onLevelCompleted(bool won) {
   levelOver_ = true;
   won_ = won;
   ++finishedLevels_;
-  std::printf("bot %s %s kills=%d headshots=%d Level_Wallet=%d Headshot_Wallet=%d seconds=%.1f\n",
+  std::printf("bot %s %s kills=%d headshots=%d Level_Wallet=%d Headshot_Wallet=%d seconds=%.1f level=%d\n",
               ModeName(sceneIndex_), won ? "won" : "lost", kills_, headshots_, engine::Prefs::GetInt("Level_Wallet", 0),
-              engine::Prefs::GetInt("Headshot_Wallet", 0), engine::Time::time() - levelStart_);
+              engine::Prefs::GetInt("Headshot_Wallet", 0), engine::Time::time() - levelStart_,
+              engine::Prefs::GetInt("currentLevel", 1));
   std::fflush(stdout);
   if (pointerDown_) Release();
   phase_ = Phase::Done;
+  campaign_->LevelFinished(won);
 }
 
 Agent* Bot::ChooseTarget() {
@@ -166,6 +176,7 @@ void Bot::Release() {
 }
 
 void Bot::Tick() {
+  if (adverts_.Tick()) return;  // an advert covers the screen: close it, like a person
   ++phaseFrames_;
   if (wait_ > 0) {
     --wait_;
@@ -186,7 +197,7 @@ void Bot::Tick() {
       return;
 
     case Phase::Done:
-      return;
+      return campaign_->Tick();
 
     case Phase::Idle: {
       if (levelOver_ || player->isDeath) return go(Phase::Done);

@@ -8,7 +8,8 @@
 // Skill 0..1 adds human-like aim error and hesitation.
 //
 // It prints one line per finished level:
-//   bot <mode> <won|lost> kills=<n> headshots=<n> Level_Wallet=<n> Headshot_Wallet=<n> seconds=<s>
+//   bot <mode> <won|lost> kills=<n> headshots=<n> Level_Wallet=<n> Headshot_Wallet=<n> seconds=<s> level=<n>
+// and then plays the result screen (tools/BotCampaign.h): one level, or a campaign of levels in a row.
 // It does not: read the scene's files, call game operations, or raise events.
 #include <memory>
 #include <string>
@@ -16,14 +17,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "tools/BotAdverts.h"
 
 namespace farshot {
 
 class Agent;
+class BotCampaign;
 
 class Bot {
  public:
-  explicit Bot(float skill);
+  // levels: play that many levels in a row and close with the campaign line; 0: one level, no line.
+  explicit Bot(float skill, int levels = 0);
   ~Bot();
   Bot(const Bot&) = delete;
   Bot& operator=(const Bot&) = delete;
@@ -33,6 +37,8 @@ class Bot {
   // True once a level has finished and its line was printed (the run may end).
   bool levelFinished() const { return finishedLevels_ > 0 && phase_ == Phase::Done; }
   int finishedLevels() const { return finishedLevels_; }
+  // True once the last level's result screen has been left (the run may end).
+  bool campaignDone() const;
 
  private:
   enum class Phase { WaitLevel, Idle, Aiming, Holding, AfterShot, Done };
@@ -71,6 +77,8 @@ class Bot {
   float levelStart_ = 0;
   int sceneIndex_ = -1;
   std::shared_ptr<bool> alive_;
+  BotAdverts adverts_;
+  std::unique_ptr<BotCampaign> campaign_;
 };
 
 }  // namespace farshot

@@ -1,7 +1,10 @@
 #include "game/economy/RegisterEconomyTypes.h"
 
 #include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/economy/ContractData.h"
+#include "game/economy/UpgradeManager.h"
 #include "game/economy/WeaponData.h"
 
 namespace farshot {
@@ -18,6 +21,17 @@ void RegisterEconomyTypes() {
       .Field("TargetSprite", &ContractData::TargetSprite)
       .Field("TargetName", &ContractData::TargetName)
       .Field("Contact_Number", &ContractData::Contact_Number);
+
+  // ---- the upgrade panel ----
+  engine::Registry::Component<UpgradeManager>("UpgradeManager")
+      .Field("Reload_SpeedCostTxt", &UpgradeManager::Reload_SpeedCostTxt)
+      .Field("Reload_Speed_LevelTxt", &UpgradeManager::Reload_Speed_LevelTxt)
+      .Field("Magazine_CapacityCostTxt", &UpgradeManager::Magazine_CapacityCostTxt)
+      .Field("Magazine_Capacity_LevelTxt", &UpgradeManager::Magazine_Capacity_LevelTxt)
+      .Field("MagazineButton", &UpgradeManager::MagazineButton)
+      .Field("ReloadSpeedButton", &UpgradeManager::ReloadSpeedButton)
+      .Field("MagazineRewardedButton", &UpgradeManager::MagazineRewardedButton)
+      .Field("ReloadSpeedRewardedButton", &UpgradeManager::ReloadSpeedRewardedButton);
 }
 
 }  // namespace farshot

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdsServiceLink.h"
 #include "game/services/InGameAnalytics.h"
 #include "game/services/IntersitialABTest.h"
 #include "game/services/SettingsButton.h"
@@ -52,6 +53,7 @@ void RegisterServicesTypes() {
       .Field("panelBts", &kit::SettingManager::panelBts)
       .Field("content", &kit::SettingManager::content)
       .Field("tVersion", &kit::SettingManager::tVersion);
+  engine::Registry::Component<AdsServiceLink>("AdsServiceLink");
   engine::Registry::Component<InGameAnalytics>("InGameAnalytics");
   engine::Registry::Component<IntersitialABTest>("IntersitialABTest");
   engine::Registry::Component<SettingsButton>("SettingsButton").Field("button", &SettingsButton::button);

@@ -1,10 +1,13 @@
 #include "game/ui/RegisterUiTypes.h"
 
+#include "engine/audio/AudioClipField.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -17,11 +20,15 @@
 #include "game/actors/Enemy.h"
 #include "game/ui/ActionTextPanel.h"
 #include "game/ui/AmmoCounter.h"
+#include "game/ui/CoinEarningsArea.h"
+#include "game/ui/CoinFinalArea.h"
+#include "game/ui/CoinPanel.h"
 #include "game/ui/ContractPanel.h"
 #include "game/ui/Enemy_Count.h"
 #include "game/ui/HealthBar.h"
 #include "game/ui/HitMarker.h"
 #include "game/ui/IndicatorDamage.h"
+#include "game/ui/LevelCompletePanel.h"
 #include "game/ui/LowHPPanel.h"
 #include "game/ui/ReloadBar.h"
 #include "game/ui/TargetIndicator.h"
@@ -70,6 +77,33 @@ void RegisterUiTypes() {
       .Field("TargetIndicatorImage", &TargetIndicator::TargetIndicatorImage)
       .Field("OffScreenTargetIndicator", &TargetIndicator::OffScreenTargetIndicator)
       .Field("OutOfSightOffset", &TargetIndicator::OutOfSightOffset);
+
+  // ---- the result screen ----
+  Registry::Component<LevelCompletePanel>("LevelCompletePanel")
+      .Field("levelText", &LevelCompletePanel::levelText)
+      .Field("failText", &LevelCompletePanel::failText)
+      .Field("successPanel", &LevelCompletePanel::successPanel)
+      .Field("failPanel", &LevelCompletePanel::failPanel)
+      .Field("weaponUpgradePanel", &LevelCompletePanel::weaponUpgradePanel)
+      .Field("nextButton", &LevelCompletePanel::nextButton)
+      .Field("retryButton", &LevelCompletePanel::retryButton)
+      .Field("claimButton", &LevelCompletePanel::claimButton)
+      .Field("gunBG", &LevelCompletePanel::gunBG)
+      .Field("gun", &LevelCompletePanel::gun)
+      .Field("gunNameText", &LevelCompletePanel::gunNameText)
+      .Field("levelSuccessSource", &LevelCompletePanel::levelSuccessSource)
+      .Field("levelFailClip", &LevelCompletePanel::levelFailClip);
+
+  // ---- the coin payout and the wallet ----
+  Registry::Component<CoinEarningsArea>("CoinEarningsArea")
+      .Field("coinLerpPos", &CoinEarningsArea::coinLerpPos)
+      .Field("coinImagePrefab", &CoinEarningsArea::coinImagePrefab)
+      .Field("earnedCoinText", &CoinEarningsArea::earnedCoinText)
+      .Field("isHeadshotCoinArea", &CoinEarningsArea::isHeadshotCoinArea);
+  Registry::Component<CoinFinalArea>("CoinFinalArea")
+      .Field("coinCountText", &CoinFinalArea::coinCountText)
+      .Field("coinGetAnimation", &CoinFinalArea::coinGetAnimation);
+  Registry::Component<CoinPanel>("CoinPanel");
 }
 
 }  // namespace farshot

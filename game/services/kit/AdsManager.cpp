@@ -236,6 +236,9 @@ void AdsManager::Update() {
                          engine::Euler({0.0f, 0.0f, kSpinnerDegreesPerSecond * engine::Time::deltaTime()}));
     }
   if (_delayInterstitial > 0.0f) _delayInterstitial -= engine::Time::deltaTime();
+  // A full-screen advert stops game time for as long as it is up, also when something else sets the
+  // time scale meanwhile (a new level starting under it): that value is the one given back at the close.
+  if (IsInterstitialOrRewardedVisible() && engine::Time::timeScale() != 0.0f) TimeScaleOff();
 }
 
 // ---------------------------------------------------------------- requests

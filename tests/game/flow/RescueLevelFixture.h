@@ -50,6 +50,12 @@ class RescueLevelTest : public FlowTest {
     FlowTest::TearDown();
   }
 
+  // Switches the scene's result screen off: its slow motion at the first result would stretch the
+  // frames that a test of the mode's own timing counts (the result screen has tests of its own).
+  void WithoutResultScreen() {
+    if (engine::GameObject* r = engine::GameObject::Find("ResultCanvas")) r->SetActive(false);
+  }
+
   // Opens the application on the stored scene and plays its first frame.
   void Open(farshot::SceneIndex scene, const std::string& layoutName) {
     engine::Prefs::SetInt(farshot::GameManager::Constants::last_scene, static_cast<int>(scene));

@@ -116,6 +116,7 @@ TEST_F(RoofLevelTest, TheLastKillWinsHalfASecondLaterUnlessTheClockRunsOutFirst)
     } else {
       OpenRoof();
     }
+    WithoutResultScreen();
     ToFrame(c.killFrame);
     for (Enemy* e : Living()) e->Death();
     ASSERT_EQ(Enemy::enemyCount, 0);

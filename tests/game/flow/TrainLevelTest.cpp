@@ -152,6 +152,7 @@ TEST_F(TrainLevelTest, TheTrainStandsStillDuringTheHeadshotSequenceAndGoesOnFrom
 
 TEST_F(TrainLevelTest, ALossDuringTheTwoSecondWaitStillPaysAndTheSuccessFollowsTheFailure) {
   OpenTrain();
+  WithoutResultScreen();
   ASSERT_TRUE(RunUntil([&] { return Enemy::enemyCount == 1; }, 15));
   ShootTheCaptor();
   const int shot = engine::Time::frameCount();
