@@ -17,6 +17,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/PlayerPost.h"
 #include "game/core/Tags.h"
+#include "game/core/Taptic.h"
 #include "game/economy/UpgradeManager.h"
 
 namespace farshot {
@@ -220,7 +221,7 @@ void Enemy::GetDamage(AttackDef& attackDef) {
   if (engine::Collider* c = attackDef.aimInfo.collider.get(); c && c->CompareTag(Tags::Head)) {
     EventManager::Fire_onSuccess();
     UpgradeManager::Headshot_Wallet(UpgradeManager::Headshot_Wallet() + kHeadshotReward);
-    // The medium haptic pulse of a head hit belongs here once the haptics utility exists.
+    Taptic::Medium();
   }
   EventManager::Fire_onHitMarker();
   Agent::GetDamage(attackDef);

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/Agent.h"
 #include "game/core/EventManager.h"
+#include "game/core/Taptic.h"
 
 namespace farshot {
 
@@ -44,7 +45,7 @@ void explosionBarrel::GetHit() {
 
 engine::Routine explosionBarrel::Explosion() {
   co_await engine::EndOfFrame();
-  // The heavy haptic pulse of the blast belongs here once the haptics utility exists.
+  Taptic::Heavy();
   engine::Transform& t = transform();
   const engine::Vec3 centre = t.position();
   const float radius = static_cast<float>(explosionRadius);

@@ -5,7 +5,9 @@
 
 #include "ActorsFixture.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/RecordingVibrator.h"
 #include "game/actors/explosionBarrel.h"
+#include "game/core/Taptic.h"
 
 namespace actors_test {
 namespace {
@@ -139,6 +141,25 @@ TEST_F(BarrelTest, ABlastOfRadiusZeroReachesOnlyWhatTouchesItsCentre) {
   EXPECT_FALSE(close->isDeath);
   EXPECT_TRUE(onTop->isDeath);
   EXPECT_EQ(Raised("doSlowMotion 1"), 1);
+}
+
+// The blast gives one heavy haptic pulse, at the end of the frame it goes off in.
+TEST_F(BarrelTest, TheBlastGivesAHeavyHapticPulse) {
+  Ground();
+  auto vibrator = std::make_shared<engine::RecordingVibrator>();
+  engine::Vibrator::Set(vibrator);
+  farshot::AndroidTaptic::Forget();
+  farshot::explosionBarrel* barrel = Barrel({0, 0, 0});
+  Frames(1);
+  Shoot(barrel);
+  EXPECT_TRUE(vibrator->pulses().empty());
+  Frames(1);
+  using Pulse = engine::RecordingVibrator::Pulse;
+  EXPECT_EQ(vibrator->pulses(),
+            (std::vector<Pulse>{{engine::RecordingVibrator::Kind::OneShot, int(farshot::AndroidTaptic::HeavyDuration),
+                                 farshot::AndroidTaptic::HeavyAmplitude}}));
+  engine::Vibrator::Set(nullptr);
+  farshot::AndroidTaptic::Forget();
 }
 
 }  // namespace
