@@ -3,6 +3,10 @@
 // event trace. Frame n of the trace is the script's time (n - 1) / 60 s.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "RunFarshot.h"
 
 namespace {
@@ -97,6 +101,31 @@ TEST(TouchFeelE2E, ARetryDuringTheBulletTimeStartsTheNextLevelAtFullSpeed) {
   const long ready = Find(ev, "onTargetActive true", size_t(scene));
   ASSERT_GE(ready, 0);
   EXPECT_EQ(ev[size_t(ready)].frame - ev[size_t(scene)].frame, 30);
+}
+
+// The first second of a level shows it at rest: the camera does not swing while the level starts.
+TEST(TouchFeelE2E, TheFirstSecondOfALevelShowsItAtRest) {
+  auto dir = e2e::TempDir("rest");
+  std::string script;
+  for (int i = 1; i <= 10; ++i)
+    script += "at " + std::to_string(0.1 * i) + " dump " + (dir / (std::to_string(i) + ".json")).string() + "\n";
+  e2e::WriteFile(dir / "s.txt", script + "at 1.1 quit\n");
+  auto r = e2e::RunGame("--headless --data-dir " + e2e::Quote(dir.string()) + " --script " +
+                        e2e::Quote((dir / "s.txt").string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  int seen = 0;
+  for (int i = 1; i <= 10; ++i) {
+    std::ifstream in(dir / (std::to_string(i) + ".json"));
+    const auto dump = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << i;
+    for (const auto& o : dump["objects"]) {
+      if (o["path"] != "PlayerPost/CameraRig/Camera") continue;
+      ++seen;
+      // |w| of the rotation's quaternion: 1 at rest facing the play area; 0.99996 is half a degree.
+      EXPECT_GT(std::abs(o["quaternion"][3].get<double>()), 0.99996) << "at " << 0.1 * i << " s";
+    }
+  }
+  EXPECT_GE(seen, 9);
 }
 
 }  // namespace
