@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -338,4 +339,37 @@ TEST_F(RaidLayoutsTest, TheVillagesBomberChargesTowardThePostDancesAndHisOwnBlas
   EXPECT_EQ(Seen("onEnemyTrigger"), 0);
   EXPECT_EQ(Seen("onLevelCompleted"), 0);
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A patrolling guard walks wherever he goes, his first leg included (before his first pause the
+// animator shows its default state), in every layout.
+TEST_F(RaidLayoutsTest, PatrollingGuardsWalkFromTheirFirstLeg) {
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    StartRaid(n, n);
+    std::vector<Enemy*> patrolling;
+    for (Enemy* g : Guards())
+      if (g->Patrol) patrolling.push_back(g);
+    ASSERT_FALSE(patrolling.empty());
+    std::vector<Vec3> last;
+    std::vector<int> moving(patrolling.size(), 0);
+    for (Enemy* g : patrolling) last.push_back(g->transform().position());
+    for (int f = 0; f < 240; ++f) {
+      Frames(1);
+      for (size_t i = 0; i < patrolling.size(); ++i) {
+        const Vec3 p = patrolling[i]->transform().position();
+        const bool walking = DistanceXZ(p, last[i]) > 0.3f / 60;  // faster than 0.3 m/s
+        last[i] = p;
+        if (!walking) continue;
+        ++moving[i];
+        const engine::Animator* a = patrolling[i]->gameObject().GetComponent<engine::Animator>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->currentStateName(), "WalkIdle") << patrolling[i]->gameObject().name() << " at frame " << f;
+      }
+    }
+    for (size_t i = 0; i < patrolling.size(); ++i)
+      EXPECT_GT(moving[i], 30) << patrolling[i]->gameObject().name() << " walks within his first 4 s";
+    TearDown();
+    SetUp();
+  }
 }
