@@ -341,8 +341,8 @@ TEST_F(RaidLayoutsTest, TheVillagesBomberChargesTowardThePostDancesAndHisOwnBlas
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// A patrolling guard walks wherever he goes, his first leg included (before his first pause the
-// animator shows its default state), in every layout.
+// A patrolling guard walks wherever he goes between his pauses, his first leg included (before his first
+// pause the animator shows its default state), in every layout.
 TEST_F(RaidLayoutsTest, PatrollingGuardsWalkFromTheirFirstLeg) {
   for (int n : {1, 2, 3}) {
     SCOPED_TRACE(n);
@@ -360,7 +360,7 @@ TEST_F(RaidLayoutsTest, PatrollingGuardsWalkFromTheirFirstLeg) {
         const Vec3 p = patrolling[i]->transform().position();
         const bool walking = DistanceXZ(p, last[i]) > 0.3f / 60;  // faster than 0.3 m/s
         last[i] = p;
-        if (!walking) continue;
+        if (!walking || patrolling[i]->checkOut) continue;  // pausing: the agent's own braking slides on
         ++moving[i];
         const engine::Animator* a = patrolling[i]->gameObject().GetComponent<engine::Animator>();
         ASSERT_NE(a, nullptr);
