@@ -39,7 +39,7 @@ namespace {
 struct Cast {
   int guards, targets, bombers, barrels;
 };
-constexpr Cast kCast[4] = {{}, {5, 0, 0, 0}, {4, 1, 0, 2}, {4, 0, 1, 2}};
+constexpr Cast kCast[4] = {{}, {5, 0, 0, 0}, {5, 1, 0, 2}, {4, 0, 1, 2}};
 
 // A wall of each layout, with a point in front of it (toward the marksman) and one behind it.
 struct Cover {
@@ -317,27 +317,35 @@ TEST_F(RaidLayoutsTest, TheDepotsContractTargetRunsThroughTheGateAndItsEscapeLos
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(RaidLayoutsTest, TheVillagesBomberChargesTowardThePostDancesAndHisOwnBlastCountsAsAKill) {
+TEST_F(RaidLayoutsTest, TheVillagesBomberChargesToTheFootOfThePostAndHisBlastKillsTheMarksman) {
   StartRaid(3, 3);
   std::vector<farshot::Enemy_SuicideBomber*> bombers = All<farshot::Enemy_SuicideBomber>();
   ASSERT_EQ(bombers.size(), 1u);
   farshot::Enemy_SuicideBomber& bomber = *bombers[0];
   const Vec3 point = Point("Enemies/BomberPoint");
   const Vec3 start = bomber.transform().position();
-  EXPECT_LT(point.z, start.z - 20.0f) << "toward the post";
+  EXPECT_LT(point.z, start.z - 50.0f) << "down the street to the post";
   const int enemies = Enemy::enemyCount;
   const float startedAt = engine::Time::time();
-  ASSERT_TRUE(RunUntil([&] { return DistanceXZ(bomber.transform().position(), point) < 1.26f; }, 20));
+  // The marksman can aim at most 30 degrees down: the bomber is in reach until about z = -10.
+  float inReachUntil = -1;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (inReachUntil < 0 && bomber.transform().position().z < -10.0f) inReachUntil = engine::Time::time();
+        return DistanceXZ(bomber.transform().position(), point) < 1.26f;
+      },
+      30));
   const float arrivedAt = engine::Time::time();
-  EXPECT_GT(arrivedAt - startedAt, 5.0f) << "a run the marksman can follow";
+  EXPECT_GT(inReachUntil - startedAt, 6.0f) << "time enough to stop him";
+  EXPECT_LT(inReachUntil - startedAt, 12.0f) << "but he must be stopped in time";
   EXPECT_FALSE(bomber.isDeath);
   ASSERT_TRUE(RunUntil([&] { return bomber.isDeath; }, 5));
   EXPECT_NEAR(engine::Time::time() - arrivedAt, farshot::Enemy_SuicideBomber::kDanceSeconds, 0.1f);
   EXPECT_EQ(Enemy::enemyCount, enemies - 1);
   for (Enemy* g : Guards()) EXPECT_FALSE(g->isDeath) << g->name() << " stood in the blast";
-  EXPECT_EQ(Seen("onPlayerGetDamage"), 0) << "the blast is far below the post";
-  EXPECT_EQ(Seen("onEnemyTrigger"), 0);
-  EXPECT_EQ(Seen("onLevelCompleted"), 0);
+  EXPECT_GE(Seen("onPlayerGetDamage"), 10) << "the blast reaches the marksman on the post";
+  EXPECT_EQ(Seen("onPlayerDeath"), 1);
+  EXPECT_GE(Seen("onLevelCompleted false"), 1);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
