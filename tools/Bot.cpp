@@ -117,8 +117,10 @@ Agent* Bot::ChooseTarget() {
     Agent* a = o.GetComponent<Agent>();
     if (!a || !IsTargetable(*a)) return;
     engine::Vec3 d = a->transform().position() - camPos;
-    // Nearest to where we already look, then nearest: what a person would take first.
+    // Nearest to where we already look, then nearest: what a person would take first. A charging
+    // bomber comes before everyone: his blast at the post ends the level.
     float score = engine::Angle(fwd, d) + engine::Length(d) * 0.2f;
+    if (a->typeName() == "Enemy_SuicideBomber") score -= 1000.0f;
     if (score < bestScore) {
       bestScore = score;
       best = a;

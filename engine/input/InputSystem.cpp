@@ -313,6 +313,8 @@ bool InputSystem::pumpsSdl() { return g_pumpSdl; }
 void InputSystem::PollInput() {
   if (g_pumpSdl && SDL_WasInit(SDL_INIT_EVENTS)) PumpSdlEvents();
   BeginFrame();
+  // A press whose object was hidden during the last frame ends before this frame's input.
+  EventSystem::EndLostPresses();
   // Only what was queued before this pass: a handler that queues input sees it next frame.
   int n = g.count;
   for (int i = 0; i < n; ++i) {

@@ -19,6 +19,7 @@ constexpr int kSlotCount = kMouseSlots + EventSystem::kMaxTouchPointers;
 
 struct Slot {
   bool down = false;
+  bool pressed = false;  // a down handler (or click handler) took the down and has not let go yet
   PointerEventData data;
   Ref<GameObject> press;  // took the down (or, lacking a down handler, the click handler)
   Ref<GameObject> click;  // click handler found at the down
@@ -101,7 +102,47 @@ void Move(Slot& s, Vec2 position) {
   }
 }
 
+// Calls every cancel handler on the object that is not being destroyed, active or not: the object
+// was hidden or switched off, which is why its press ends.
+void Cancel(GameObject* target, PointerEventData& e) {
+  if (!target || target->isDestroying()) return;
+  const auto& comps = target->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c->isDestroying()) continue;
+    if (auto* h = dynamic_cast<IPointerCancelHandler*>(c)) h->OnPointerCancel(e);
+  }
+}
+
+bool Lost(const Slot& s) {
+  if (!s.down || !s.pressed) return false;
+  GameObject* press = s.press.get();
+  if (!press || press->isDestroying() || !press->activeInHierarchy()) return true;
+  return !HasHandler<IPointerDownHandler>(*press) && !HasHandler<IPointerClickHandler>(*press);
+}
+
+void EndPress(Slot& s) {
+  PointerEventData& e = s.data;
+  GameObject* press = s.press.get();
+  GameObject* drag = s.drag.get();
+  s.pressed = false;
+  Fill(s, nullptr);
+  Cancel(press, e);
+  if (drag && drag != press) Cancel(drag, e);
+  e.dragging = false;
+  e.eligibleForClick = false;
+  e.pointerPress = e.pointerDrag = e.pointerCurrentRaycast = nullptr;
+  s.press.reset();
+  s.click.reset();
+  s.drag.reset();
+}
+
 }  // namespace
+
+void EventSystem::EndLostPresses() {
+  for (Slot& s : S().slots)
+    if (Lost(s)) EndPress(s);
+}
 
 int EventSystem::RaycastAll(Vec2 screen, GameObject** out, int capacity) {
   auto& items = S().items;
@@ -124,6 +165,7 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
 void EventSystem::PointerDown(int pointerId, Vec2 position, PointerButton button) {
   Slot* s = SlotFor(pointerId);
   if (!s) return;
+  EndLostPresses();
   // A second down without an up (a lost release): finish the first press where it stands.
   if (s->down) PointerUp(pointerId, s->data.position);
   PointerEventData& e = s->data;
@@ -140,21 +182,27 @@ void EventSystem::PointerDown(int pointerId, Vec2 position, PointerButton button
   s->press = press ? press : click;
   s->click = click;
   s->drag = FindHandler<IDragHandler>(hit);
+  s->pressed = s->press.get() != nullptr;
   Fill(*s, hit);
   Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, Vec2 position) {
-  if (Slot* s = SlotFor(pointerId)) Move(*s, position);
+  Slot* s = SlotFor(pointerId);
+  if (!s) return;
+  EndLostPresses();
+  Move(*s, position);
 }
 
 void EventSystem::PointerUp(int pointerId, Vec2 position) {
   Slot* s = SlotFor(pointerId);
   if (!s || !s->down) return;
+  EndLostPresses();
   if (position != s->data.position) Move(*s, position);
   PointerEventData& e = s->data;
   e.delta = Vec2(0);
   s->down = false;
+  s->pressed = false;
 
   GameObject* hit = Raycast(position);
   Fill(*s, hit);

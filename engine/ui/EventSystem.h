@@ -10,6 +10,10 @@
 // A move of a pressed pointer past dragThreshold pixels from where it went down ends its chance of a
 // click and, when a drag handler was found at the down, begins a drag.
 //
+// A press whose object is hidden or switched off (no live down handler left on it) or destroyed while
+// the pointer is down is cancelled by EndLostPresses, which the input pass runs every frame and every
+// pointer call runs first: see IPointerCancelHandler. The pointer itself stays down.
+//
 // Nothing here allocates once the scratch lists have grown to the size of the UI.
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEventData.h"
@@ -29,6 +33,9 @@ class EventSystem {
   static void PointerMove(int pointerId, Vec2 position);
   // Moves to position first when it differs from the last one.
   static void PointerUp(int pointerId, Vec2 position);
+
+  // Cancels every press whose object has been hidden, switched off or destroyed since its down.
+  static void EndLostPresses();
 
   // ---- hit-testing ----
   // The object of the top-most raycast target under a screen point, or null.

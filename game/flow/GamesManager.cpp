@@ -17,6 +17,10 @@ GamesManager::~GamesManager() = default;
 // ---------------------------------------------------------------- lifecycle
 
 void GamesManager::Awake() {
+  // A new play scene starts at full speed on the normal physics step, whatever the scene before left
+  // behind (a headshot's slow motion or a level end's ramp cut off by the load).
+  engine::Time::setTimeScale(1.0f);
+  engine::Time::setFixedDeltaTime(kBasePhysicsStep);
   // onPlayerDeath is virtual: the member pointer dispatches to a mode's own version.
   EventManager::onLevelCompleted.Add(this, &GamesManager::onLevelCompleted);
   EventManager::onPlayerDeath.Add(this, &GamesManager::onPlayerDeath);

@@ -74,6 +74,16 @@ void EasyJoystick::OnEndDrag(engine::PointerEventData&) {
   onDragEnd.Invoke();
 }
 
+void EasyJoystick::OnPointerCancel(engine::PointerEventData& e) {
+  if (isDragging) {
+    isDragging = false;
+    if (dragCR.running()) StopCoroutine(dragCR);
+    SetVisuals(false);
+    onDragEnd.Invoke();
+  }
+  onPointerCancel.Invoke(e.position);
+}
+
 Vec2 EasyJoystick::currentReport() const {
   if (maxDeltaMag <= 0) return Vec2(0.0f);
   return {deltaPos.x / maxDeltaMag, deltaPos.y / maxDeltaMag};

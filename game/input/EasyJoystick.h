@@ -7,6 +7,10 @@
 //
 //   { "type": "EasyJoystick", "joystickRect": "Base", "ballRect": "Base/Knob", "showJoystick": false }
 //
+// A press that ends without a release (the area that took it was hidden while the finger was down)
+// comes as a cancel: a running drag ends without onDragEnd's usual finger-up meaning, and
+// onPointerCancel tells the listeners that the finger no longer counts as down.
+//
 // The six notifications come from the UI's event system when the joystick's own area is touched, or
 // from another component that forwards them (the play screen's touch area does: down, up, drag begin,
 // drag end). Screen positions are pixels, origin at the lower left.
@@ -45,15 +49,17 @@ class EasyJoystick : public engine::Component,
                      public engine::IPointerClickHandler,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,
-                     public engine::IEndDragHandler {
+                     public engine::IEndDragHandler,
+                     public engine::IPointerCancelHandler {
  public:
   // ---- reports (events of this joystick, not of the game's bus) ----
   engine::Event<engine::Vec2> onDeltaJoystick;  // per frame while dragging: offset / knob travel
   engine::Event<> onBeginDrag;
   engine::Event<> onDragEnd;
-  engine::Event<engine::Vec2> onPointerDown;   // screen position
-  engine::Event<engine::Vec2> onPointerUp;     // screen position
-  engine::Event<engine::Vec2> onPointerClick;  // a tap that was not a drag
+  engine::Event<engine::Vec2> onPointerDown;    // screen position
+  engine::Event<engine::Vec2> onPointerUp;      // screen position
+  engine::Event<engine::Vec2> onPointerClick;   // a tap that was not a drag
+  engine::Event<engine::Vec2> onPointerCancel;  // the press ended without a release; screen position
 
   // ---- designer fields ----
   engine::Ref<engine::RectTransform> joystickRect;  // the base picture
@@ -82,6 +88,7 @@ class EasyJoystick : public engine::Component,
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
+  void OnPointerCancel(engine::PointerEventData& e) override;
 
   // The report a frame of dragging gives now.
   engine::Vec2 currentReport() const;

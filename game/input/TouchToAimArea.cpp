@@ -26,7 +26,11 @@ void TouchToAimArea::Awake() {
   std::vector<engine::Image*> found;
   gameObject().GetComponentsInChildren<engine::Image>(found);
   images.reserve(found.size());
-  for (engine::Image* i : found) images.emplace_back(i);
+  imageAlphas.reserve(found.size());
+  for (engine::Image* i : found) {
+    images.emplace_back(i);
+    imageAlphas.push_back(i->color.a);
+  }
 
   EventManager::onLevelCompleted.Add(this, &TouchToAimArea::onLevelCompleted);
   EventManager::onAim.Add(this, &TouchToAimArea::onAim);
@@ -72,6 +76,10 @@ void TouchToAimArea::OnEndDrag(engine::PointerEventData& e) {
   if (TarnGames::EasyJoystick* j = joystick.get()) j->OnEndDrag(e);
 }
 
+void TouchToAimArea::OnPointerCancel(engine::PointerEventData& e) {
+  if (TarnGames::EasyJoystick* j = joystick.get()) j->OnPointerCancel(e);
+}
+
 // ---- bus ----
 
 void TouchToAimArea::onTargetActive(bool state) {
@@ -110,9 +118,10 @@ void TouchToAimArea::onEnemyEscape(engine::Transform*) { targetEscape = true; }
 // that ends after the last kill).
 void TouchToAimArea::Show(bool on) { gameObject().SetActive(on && !isLevelCompleted); }
 
+// Off is see-through rather than switched off: the pictures are what catches the area's touches.
 void TouchToAimArea::SetPictures(bool on) {
-  for (auto& image : images)
-    if (engine::Image* i = image.get()) i->setEnabled(on);
+  for (size_t k = 0; k < images.size(); ++k)
+    if (engine::Image* i = images[k].get()) i->color.a = on ? imageAlphas[k] : 0.0f;
 }
 
 }  // namespace farshot

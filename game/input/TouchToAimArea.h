@@ -10,8 +10,13 @@
 // What a bot does: once the level is ready (the area shows), press anywhere on the screen, move the
 // pointer to aim, release to fire. A press while the area is hidden reaches nothing.
 //
-// While aiming the area's pictures are switched off; the press stays with the area, so the release still
-// comes here. They come back on when aiming ends.
+// While aiming the area's pictures are switched off: they are drawn fully transparent but still catch
+// touches, so a follow-up press with the scope open (after a shot, or after a release that fired
+// nothing) reaches the area like the first one. They come back to their own colour when aiming ends.
+//
+// A press that the area loses because it hides itself (the level ends, a reload or a headshot bullet
+// time begins while the finger is down) ends with a cancel, passed on to the joystick, so the finger no
+// longer counts as down for the player: nothing is fired by it.
 //
 // The area takes drag moves only so that the event system starts drags on it; it passes no moves on
 // (the player reads the finger itself while it is held).
@@ -39,10 +44,12 @@ class TouchToAimArea : public engine::Component,
                        public engine::IPointerUpHandler,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,
-                       public engine::IEndDragHandler {
+                       public engine::IEndDragHandler,
+                       public engine::IPointerCancelHandler {
  public:
   // ---- state (collected on creation; every flag starts false) ----
   std::vector<engine::Ref<engine::Image>> images;  // the pictures of the area and its active children
+  std::vector<float> imageAlphas;                  // their own alpha, restored when they are switched on
   engine::Ref<TarnGames::EasyJoystick> joystick;   // the first joystick of the scene
   bool isLevelCompleted = false;
   bool targetEscape = false;
@@ -60,6 +67,7 @@ class TouchToAimArea : public engine::Component,
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData&) override {}
   void OnEndDrag(engine::PointerEventData& e) override;
+  void OnPointerCancel(engine::PointerEventData& e) override;
 
   // ---- bus ----
   void onTargetActive(bool state);

@@ -26,6 +26,11 @@ void Aim::Awake() {
   layerMask = engine::LayerMask(engine::LayerMask::Everything & ~engine::LayerMask::GetMask({"shootCollider"}));
   aimInfo = AimInfo{};
   if (engine::Image* indicator = aimIndicator.get()) aimT = engine::Ref<engine::Transform>(&indicator->transform());
+  for (engine::Transform* child : transform().children())
+    if (auto* rt = child->gameObject().GetComponent<engine::RectTransform>()) {
+      trailRects_.emplace_back(rt);
+      trailBase_.push_back(rt->anchoredPosition);
+    }
   // The aim canvas is a screen overlay and needs no camera of its own; the ray asks for the main camera
   // at every step, so a camera made or switched later is used at once.
   EventManager::onAttack.Add(this, &Aim::onAttack);
@@ -63,6 +68,16 @@ engine::Vec2 Aim::CrosshairScreenPoint(const engine::Camera& camera) {
   if (!crosshair) return engine::Vec2(camera.ViewportToScreenPoint({0.5f, 0.5f, 0.0f}));
   if (const auto* rect = crosshair->gameObject().GetComponent<engine::RectTransform>()) return rect->screenPosition();
   return engine::Vec2(camera.WorldToScreenPoint(crosshair->position()));
+}
+
+void Aim::SetTrailOffset(engine::Vec2 offset) {
+  trailOffset_ = offset;
+  for (size_t i = 0; i < trailRects_.size(); ++i) {
+    engine::RectTransform* rt = trailRects_[i].get();
+    if (!rt) continue;
+    rt->anchoredPosition = trailBase_[i];
+    if (offset.x != 0.0f || offset.y != 0.0f) rt->SetScreenPosition(rt->screenPosition() + offset);
+  }
 }
 
 void Aim::onAttack(AttackDef attackDef) {

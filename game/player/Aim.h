@@ -18,8 +18,14 @@
 // Without any crosshair the ray goes through the middle of the screen. Without a main camera there is
 // no ray: the record stays cleared (no target, at the origin).
 //
+// The crosshair trails the camera's turns: the camera rig hands the probe, every frame, the screen
+// offset of where the aim canvas points (a little behind the camera while it turns), and every element
+// of the canvas (its direct children: crosshair, scope, marks) stands that far from its own place. The
+// ray goes through the crosshair, so it trails with it.
+//
 // Does not: show or hide the crosshair or play the scope (the sniper and machine-gun variants do).
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -32,6 +38,7 @@
 namespace engine {
 class Camera;
 class Image;
+class RectTransform;
 class Transform;
 }  // namespace engine
 
@@ -64,12 +71,21 @@ class Aim : public engine::Component {
   // ---- bus ----
   void onAttack(AttackDef attackDef);
 
+  // Stands every element of the canvas offset (screen pixels) from its own place.
+  void SetTrailOffset(engine::Vec2 offset);
+  engine::Vec2 trailOffset() const { return trailOffset_; }
+
   // A copy of the effect at that pose, with no parent; the effect removes itself when done.
   void ActiveBullet(engine::Vec3 position, engine::Quat rotation, const std::shared_ptr<engine::Prefab>& effect);
 
  protected:
   // Where the crosshair is on the screen for this camera (pixels, origin lower left).
   static engine::Vec2 CrosshairScreenPoint(const engine::Camera& camera);
+
+ private:
+  std::vector<engine::Ref<engine::RectTransform>> trailRects_;  // the canvas's elements
+  std::vector<engine::Vec2> trailBase_;                         // their own anchored positions
+  engine::Vec2 trailOffset_{0.0f};
 };
 
 }  // namespace farshot

@@ -11,6 +11,8 @@
 #include "game/core/EventManager.h"
 #include "game/player/Aim.h"
 #include "game/player/Bullet.h"
+#include "game/player/Player_Soldier.h"
+#include "game/player/Weapon.h"
 
 namespace farshot {
 
@@ -50,7 +52,8 @@ void CamStickControl::OnEnable() { Subscribe(true); }
 void CamStickControl::Start() {
   if (aimCanvas) return;
   engine::Engine::Get().ForEachObject([this](engine::GameObject& o) {
-    if (!aimCanvas && o.GetComponent<Aim>()) aimCanvas = engine::Ref<engine::Transform>(&o.transform());
+    if (!aimCanvas && o.activeInHierarchy() && o.GetComponent<Aim>())
+      aimCanvas = engine::Ref<engine::Transform>(&o.transform());
   });
 }
 
@@ -93,7 +96,10 @@ void CamStickControl::onAim(bool state) {
   AimGap = state ? weaponAimGap_ : baseGap_;
 }
 
+// A machine gun has no scope: its aim keeps the unscoped view, whatever zoom the mode asks for.
 void CamStickControl::onSniperCamera(float fovRatio) {
+  if (const Player_Soldier* p = Player_Soldier::Current())
+    if (const Weapon* w = p->weapon(); w && w->Weapon_Type() == WeaponType::MachineGun) return onFPSCamera();
   weaponAimFOV_ = baseFOV_ * fovRatio;
   weaponAimGap_ = Vec3(0.0f);
 }
@@ -183,13 +189,25 @@ void CamStickControl::NormalStep(float dt) {
   if (camera) camera->SetLocalPosition(moveGap);
   if (engine::Camera* c = cam.get()) c->fieldOfView = moveFOV;
 
-  // The crosshair trails the camera's turns a little, and the aim ray through it with it.
+  // The crosshair trails the camera's turns a little, and the aim ray through it with it: the canvas
+  // turns after the camera, and the screen point it points at is where the crosshair stands.
   if (engine::Transform* canvas = aimCanvas.get(); canvas && camera) {
     const Quat camRot = camera->rotation();
     canvas->SetPosition(camera->position());
     Quat r = engine::Slerp(canvas->rotation(), camRot, std::min(dt * 20.0f, 1.0f));
     canvas->SetRotation(engine::RotateTowards(r, camRot, dt * 5.0f));
+    if (Aim* aim = canvas->gameObject().GetComponent<Aim>())
+      if (const engine::Camera* c = cam.get()) aim->SetTrailOffset(TrailOffset(*c, canvas->rotation()));
   }
+}
+
+engine::Vec2 CamStickControl::TrailOffset(const engine::Camera& c, Quat canvasRot) {
+  const Vec3 from = c.transform().position();
+  const Vec3 ahead = from + canvasRot * engine::kForward * 10.0f;
+  // A canvas turned so far that it points behind the camera has no screen point: no offset then.
+  if (glm::dot(ahead - from, c.transform().rotation() * engine::kForward) <= 0.0f) return engine::Vec2(0.0f);
+  const engine::Vec2 centre(c.ViewportToScreenPoint({0.5f, 0.5f, 0.0f}));
+  return engine::Vec2(c.WorldToScreenPoint(ahead)) - centre;
 }
 
 void CamStickControl::HeadshotStep() {

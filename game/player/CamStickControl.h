@@ -43,7 +43,7 @@ class CamStickControl : public engine::Component {
   static inline float AimFOV = 60.0f;                         // wanted vertical field of view, degrees
 
   // ---- designer values ----
-  // The aim probe's canvas, dragged after the camera; when not set, the object of the scene's Aim.
+  // The aim probe's canvas, dragged after the camera; when not set, the object of the scene's active Aim.
   engine::Ref<engine::Transform> aimCanvas;
   engine::AnimationCurve headshotBulletTimeFov = engine::AnimationCurve::Constant(0.0f, 1.0f, 30.0f);
   AnimationCurveVector3 headshotBulletTimeCameraDistance;
@@ -82,6 +82,8 @@ class CamStickControl : public engine::Component {
   engine::Transform* bulletTimeLookAt() const;
   // Headshot progress for a travel ratio: 0..1 over the first `threshold` of the path, then 1.
   float HeadshotProgress(float travelRatio) const;
+  // Where a canvas turned canvasRot points on the camera's screen, from the screen's middle (pixels).
+  static engine::Vec2 TrailOffset(const engine::Camera& c, engine::Quat canvasRot);
 
  private:
   void NormalStep(float dt);

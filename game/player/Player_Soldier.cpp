@@ -17,7 +17,6 @@
 #include "game/core/EventManager.h"
 #include "game/core/Tags.h"
 #include "game/core/Taptic.h"
-#include "game/economy/UpgradeManager.h"
 #include "game/economy/WeaponData.h"
 #include "game/input/CanvasRatio.h"
 #include "game/input/EasyJoystick.h"
@@ -25,6 +24,7 @@
 #include "game/player/Bullet.h"
 #include "game/player/CamStickControl.h"
 #include "game/player/SkinObj.h"
+#include "game/player/StoredWeaponValues.h"
 #include "game/player/Weapon.h"
 
 namespace farshot {
@@ -41,7 +41,7 @@ void Player_Soldier::Awake() {
   if (engine::Animator* a = animator())
     headerT = engine::Ref<engine::Transform>(a->GetBoneTransform(engine::HumanBone::Head));
 
-  ammoCount = UpgradeManager::Magazine_Capacity();
+  ammoCount = StoredWeaponValues::Magazine();
   EventManager::Fire_onAmmoCountChange(ammoCount);
 
   std::shared_ptr<engine::Prefab> model = weaponPrefab;
@@ -77,6 +77,7 @@ void Player_Soldier::Start() {
     j->showJoystick = false;
     j->onPointerDown.Add(this, &Player_Soldier::onPointerDown);
     j->onPointerUp.Add(this, &Player_Soldier::onPointerUp);
+    j->onPointerCancel.Add(this, &Player_Soldier::onPointerCancel);
   }
   currRot = transform().rotation();
   weapon_ = engine::Ref<Weapon>(gameObject().GetComponentInChildren<Weapon>());
@@ -84,6 +85,7 @@ void Player_Soldier::Start() {
     subscribed_ = true;
     EventManager::onAim.Add(this, &Player_Soldier::onAim);
     EventManager::onStartRotChanged.Add(this, &Player_Soldier::onStartRotChanged);
+    EventManager::onLevelCompleted.Add(this, &Player_Soldier::onLevelEnded);
   }
 }
 
@@ -91,10 +93,12 @@ void Player_Soldier::OnDestroy() {
   if (TarnGames::EasyJoystick* j = joystick.get()) {
     j->onPointerDown.Remove(this, &Player_Soldier::onPointerDown);
     j->onPointerUp.Remove(this, &Player_Soldier::onPointerUp);
+    j->onPointerCancel.Remove(this, &Player_Soldier::onPointerCancel);
   }
   if (subscribed_) {
     EventManager::onAim.Remove(this, &Player_Soldier::onAim);
     EventManager::onStartRotChanged.Remove(this, &Player_Soldier::onStartRotChanged);
+    EventManager::onLevelCompleted.Remove(this, &Player_Soldier::onLevelEnded);
     subscribed_ = false;
   }
   Agent::OnDestroy();
@@ -178,6 +182,8 @@ void Player_Soldier::onPointerUp(engine::Vec2) {
   if (sniperShootTime() && type == WeaponType::Sniper) StartCoroutine(ShootSniper());
 }
 
+void Player_Soldier::onPointerCancel(engine::Vec2) { isPointerDown = false; }
+
 void Player_Soldier::onAim(bool state) {
   isAiming = state;
   readyToFire = state;
@@ -205,6 +211,13 @@ void Player_Soldier::onStartRotChanged(float newRot) {
 void Player_Soldier::onLevelCompleted(LevelCompleteInfo) {
   levelCompleted = true;
   StartCoroutine(aimClose(false));
+}
+
+// The level's end, won or lost, stops the machine gun and the damage, and closes the scope a second
+// later. Once is enough: the bus may carry the end more than once.
+void Player_Soldier::onLevelEnded(bool isSuccess) {
+  if (levelCompleted) return;
+  onLevelCompleted(LevelCompleteInfo{isSuccess, false});
 }
 
 bool Player_Soldier::canShoot() const { return Time::time() - aimTime > 0.2f; }
@@ -345,8 +358,7 @@ engine::Routine Player_Soldier::Reload() {
   co_await engine::WaitSeconds(0.5f);
   engine::Animator* a = animator();
   if (a) a->SetBool("Reload", true);
-  reloadSpeed = UpgradeManager::Reload_Speed();
-  // A stored time of 0 or less would stop the animator for good; the clip then plays at its own pace.
+  reloadSpeed = StoredWeaponValues::ReloadTime();
   if (a && reloadSpeed > 0.0f) a->speed = a->speed / reloadSpeed * 1.8f;
   EventManager::Fire_onReloadSpeed(reloadSpeed);
   if (Weapon* w = weapon()) w->ReloadSound();
@@ -358,7 +370,7 @@ engine::Routine Player_Soldier::Reload() {
 void Player_Soldier::ReloadDone() {
   engine::Animator* a = animator();
   if (a) a->speed = 1.0f;
-  ammoCount = UpgradeManager::Magazine_Capacity();
+  ammoCount = StoredWeaponValues::Magazine();
   EventManager::Fire_onAmmoCountChange(ammoCount);
   reloading_ = false;
   EventManager::Fire_onReloadStatus(false);

@@ -68,14 +68,18 @@ class Player_Soldier : public Agent {
   // ---- input ----
   void onPointerDown(engine::Vec2 screenPos);  // the argument is not used: the pointer's position is
   void onPointerUp(engine::Vec2 screenPos);
+  // The press ended without a release (the touch area was hidden under the finger): the finger no
+  // longer counts as down; nothing is fired and the scope is left to whoever hid the area.
+  void onPointerCancel(engine::Vec2 screenPos);
   void onDeltaMouse();
   void PlayerRotate();
 
   // ---- bus handlers ----
   void onAim(bool state);
   void onStartRotChanged(float newRot);
-  void onLevelCompleted(LevelCompleteInfo info);  // nothing calls it (the bus carries a bool)
-  void onReadyToFire() { readyToFire = true; }    // nothing calls it
+  void onLevelCompleted(LevelCompleteInfo info);  // the bus's onLevelCompleted, through onLevelEnded
+  void onLevelEnded(bool isSuccess);
+  void onReadyToFire() { readyToFire = true; }  // nothing calls it
 
   // ---- timing tests ----
   bool canShoot() const;         // more than 0.2 s since the last onAim

@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 #include "game/player/Aim.h"
+#include "game/player/AimCanvasSwitch.h"
 // ---- the marksman, weapons, bullet and camera rig ----
 #include "engine/audio/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
@@ -84,6 +85,9 @@ void RegisterPlayerTypes() {
       .Field("metalImpacts", &Aim::metalImpacts);
 
   RegisterMarksmanTypes();
+  Registry::Component<AimCanvasSwitch>("AimCanvasSwitch")
+      .Field("sniperCanvas", &AimCanvasSwitch::sniperCanvas)
+      .Field("machineGunCanvas", &AimCanvasSwitch::machineGunCanvas);
 
   // ---- the aim overlays: the sniper's scope and the machine gun's crosshair ----
   Registry::Component<Aim_Sniper>("Aim_Sniper")

@@ -69,7 +69,7 @@ TEST_F(ShippedClips, EveryControllerLoadsAndEveryClipFindsItsBones) {
       }
     }
   }
-  EXPECT_EQ(controllers, 3);
+  EXPECT_EQ(controllers, 4);                                  // Enemy, Enemy_Patrol, Player, Prisoner
   for (const std::string& line : log) ADD_FAILURE() << line;  // a missing bone would be named here
 }
 

@@ -15,9 +15,10 @@ class PointerTest : public UITest {
     canvas = MakeCanvas();
   }
   // An image with a probe on it, covering screen pixels (x, y)-(x + w, y + h).
-  PointerProbe* Probe(Transform& parent, const std::string& name, Vec2 px, Vec2 sizePx) {
+  template <class P = PointerProbe>
+  P* Probe(Transform& parent, const std::string& name, Vec2 px, Vec2 sizePx) {
     Image* img = MakeImage(parent, name, px * 2.0f, sizePx * 2.0f);
-    auto* p = img->gameObject().AddComponent<PointerProbe>();
+    auto* p = img->gameObject().AddComponent<P>();
     p->log = &log;
     return p;
   }
@@ -191,4 +192,64 @@ TEST_F(PointerTest, ATargetThatHidesItsPictureOnTheDownStillGetsTheRest) {
   EventSystem::PointerMove(-1, {200, 100});
   EventSystem::PointerUp(-1, {200, 100});
   EXPECT_EQ(Log(), "Area down, Area begin, Area drag, Area up, Area end");
+}
+
+// ---- a press whose object is hidden or switched off while the finger is down ends with a cancel ----
+
+// Every way the pressed object can stop taking the press, each followed by the release.
+TEST_F(PointerTest, AHiddenOrSwitchedOffPressEndsWithOneCancelAndTheReleaseReachesNobody) {
+  struct Case {
+    const char* what;
+    void (*lose)(CancelProbe&);
+  };
+  const Case cases[] = {
+      {"object hidden", [](CancelProbe& p) { p.gameObject().SetActive(false); }},
+      {"parent hidden", [](CancelProbe& p) { p.transform().parent()->gameObject().SetActive(false); }},
+      {"handler switched off", [](CancelProbe& p) { p.setEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    RectTransform* holder = MakeRect(canvas->transform(), "Holder", {0, 0}, {400, 400});
+    CancelProbe* pad = Probe<CancelProbe>(holder->transform(), "Pad", {0, 0}, {200, 200});
+    EventSystem::PointerDown(-1, {50, 50});
+    EventSystem::PointerMove(-1, {80, 50});  // a drag has begun
+    c.lose(*pad);
+    EventSystem::EndLostPresses();
+    EventSystem::EndLostPresses();                          // once only
+    EXPECT_TRUE(EventSystem::IsPointerDown(-1)) << c.what;  // the finger itself is still down
+    EXPECT_EQ(EventSystem::PressTarget(-1), nullptr) << c.what;
+    EventSystem::PointerMove(-1, {120, 50});
+    EventSystem::PointerUp(-1, {120, 50});
+    EXPECT_EQ(Log(), "Pad down, Pad begin, Pad drag, Pad cancel") << c.what;
+    GameObject::Destroy(&holder->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(PointerTest, TheNextPointerCallEndsALostPressFirst) {
+  CancelProbe* pad = Probe<CancelProbe>(canvas->transform(), "Pad", {0, 0}, {200, 200});
+  EventSystem::PointerDown(-1, {50, 50});
+  pad->gameObject().SetActive(false);
+  EventSystem::PointerUp(-1, {50, 50});  // no frame in between: the up itself finds the press lost
+  EXPECT_EQ(Log(), "Pad down, Pad cancel");
+  pad->gameObject().SetActive(true);
+  EventSystem::PointerDown(-1, {50, 50});  // a new press on the shown object works as before
+  EventSystem::PointerUp(-1, {50, 50});
+  EXPECT_EQ(Log(), "Pad down, Pad cancel, Pad down, Pad up, Pad click");
+  EXPECT_EQ(pad->cancels, 1);
+}
+
+TEST_F(PointerTest, APressThatEndedNormallyOrOnADestroyedObjectIsNotCancelled) {
+  CancelProbe* pad = Probe<CancelProbe>(canvas->transform(), "Pad", {0, 0}, {200, 200});
+  EventSystem::PointerDown(-1, {50, 50});
+  EventSystem::PointerUp(-1, {50, 50});
+  pad->gameObject().SetActive(false);  // hidden after the release: nothing to end
+  EventSystem::EndLostPresses();
+  pad->gameObject().SetActive(true);
+  EventSystem::PointerDown(-1, {50, 50});
+  GameObject::Destroy(&pad->gameObject());
+  Frames(1);
+  EventSystem::EndLostPresses();  // gone for good: nobody to tell, and no crash
+  EventSystem::PointerUp(-1, {50, 50});
+  EXPECT_EQ(Log(), "Pad down, Pad up, Pad click, Pad down");
 }

@@ -39,3 +39,13 @@ class DownUpOnly : public engine::Component, public engine::IPointerDownHandler,
   void OnPointerDown(engine::PointerEventData&) override { log->push_back(name() + " down"); }
   void OnPointerUp(engine::PointerEventData&) override { log->push_back(name() + " up"); }
 };
+
+// A probe that also takes cancels: a press surface that keeps state between a down and an up.
+class CancelProbe : public PointerProbe, public engine::IPointerCancelHandler {
+ public:
+  int cancels = 0;
+  void OnPointerCancel(engine::PointerEventData&) override {
+    ++cancels;
+    if (log) log->push_back(name() + " cancel");
+  }
+};

@@ -388,4 +388,25 @@ TEST_F(EnemiesTest, RaidSceneGuardsPatrolAndAnswerTheAlarm) {
   for (const auto& m : log) ADD_FAILURE() << m;
 }
 
+// A head hit gives a medium haptic pulse on the enemy's damage step; a body hit none.
+TEST_F(EnemiesTest, AHeadHitGivesAMediumHapticPulse) {
+  Floor();
+  auto vibrator = std::make_shared<engine::RecordingVibrator>();
+  engine::Vibrator::Set(vibrator);
+  farshot::AndroidTaptic::Forget();
+  using Pulse = engine::RecordingVibrator::Pulse;
+  const Pulse medium{engine::RecordingVibrator::Kind::OneShot, int(farshot::AndroidTaptic::MediumDuration),
+                     farshot::AndroidTaptic::MediumAmplitude};
+  for (bool head : {false, true}) {
+    vibrator->Clear();
+    Enemy* e = Spawn({.at = {0, 0, 0}, .route = {{0, 0, 0}}});
+    ASSERT_TRUE(e);
+    Frames(1);
+    Shoot(e, head);
+    EXPECT_EQ(vibrator->pulses(), head ? std::vector<Pulse>{medium} : std::vector<Pulse>{}) << head;
+  }
+  engine::Vibrator::Set(nullptr);
+  farshot::AndroidTaptic::Forget();
+}
+
 }  // namespace enemies_test

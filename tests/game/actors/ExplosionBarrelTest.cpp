@@ -159,5 +159,24 @@ TEST_F(BarrelTest, ABlastOfRadiusZeroReachesOnlyWhatTouchesItsCentre) {
   EXPECT_EQ(Raised("doSlowMotion 1"), 1);
 }
 
+// The blast gives one heavy haptic pulse, at the end of the frame it goes off in.
+TEST_F(BarrelTest, TheBlastGivesAHeavyHapticPulse) {
+  Ground();
+  auto vibrator = std::make_shared<engine::RecordingVibrator>();
+  engine::Vibrator::Set(vibrator);
+  farshot::AndroidTaptic::Forget();
+  farshot::explosionBarrel* barrel = Barrel({0, 0, 0});
+  Frames(1);
+  Shoot(barrel);
+  EXPECT_TRUE(vibrator->pulses().empty());
+  Frames(1);
+  using Pulse = engine::RecordingVibrator::Pulse;
+  EXPECT_EQ(vibrator->pulses(),
+            (std::vector<Pulse>{{engine::RecordingVibrator::Kind::OneShot, int(farshot::AndroidTaptic::HeavyDuration),
+                                 farshot::AndroidTaptic::HeavyAmplitude}}));
+  engine::Vibrator::Set(nullptr);
+  farshot::AndroidTaptic::Forget();
+}
+
 }  // namespace
 }  // namespace actors_test

@@ -267,3 +267,18 @@ TEST_F(ModeTest, ThePlayersDeathLosesTheLevelInEveryMode) {
   EventManager::Fire_onPlayerDeath();
   EXPECT_EQ(raised, (std::vector<std::string>{"onPlayerDeath", "onLevelCompleted false", "onTimerSetActive false"}));
 }
+
+// A scene load cuts off whatever slowed the last level (a headshot's bullet time, a level end's ramp):
+// the next play scene's controller starts it at full speed on the normal physics step.
+TEST_F(ModeTest, ANewPlaySceneStartsAtFullSpeedOnTheNormalPhysicsStep) {
+  for (float left : {0.28f, 0.09f, 0.0f}) {
+    SCOPED_TRACE(left);
+    engine::Time::setTimeScale(left);
+    engine::Time::setFixedDeltaTime(left * GamesManager::kBasePhysicsStep);
+    PlainMode* mode = MakePlain();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+    engine::GameObject::Destroy(&mode->gameObject());
+    Frames(1);
+  }
+}

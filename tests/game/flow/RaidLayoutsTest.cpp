@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ namespace {
 struct Cast {
   int guards, targets, bombers, barrels;
 };
-constexpr Cast kCast[4] = {{}, {5, 0, 0, 0}, {4, 1, 0, 2}, {4, 0, 1, 2}};
+constexpr Cast kCast[4] = {{}, {5, 0, 0, 0}, {5, 1, 0, 2}, {4, 0, 1, 2}};
 
 // A wall of each layout, with a point in front of it (toward the marksman) and one behind it.
 struct Cover {
@@ -307,26 +308,67 @@ TEST_F(RaidLayoutsTest, TheDepotsContractTargetRunsThroughTheGateAndItsEscapeLos
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(RaidLayoutsTest, TheVillagesBomberChargesTowardThePostDancesAndHisOwnBlastCountsAsAKill) {
+TEST_F(RaidLayoutsTest, TheVillagesBomberChargesToTheFootOfThePostAndHisBlastKillsTheMarksman) {
   StartRaid(3, 3);
   std::vector<farshot::Enemy_SuicideBomber*> bombers = All<farshot::Enemy_SuicideBomber>();
   ASSERT_EQ(bombers.size(), 1u);
   farshot::Enemy_SuicideBomber& bomber = *bombers[0];
   const Vec3 point = Point("Enemies/BomberPoint");
   const Vec3 start = bomber.transform().position();
-  EXPECT_LT(point.z, start.z - 20.0f) << "toward the post";
+  EXPECT_LT(point.z, start.z - 50.0f) << "down the street to the post";
   const int enemies = Enemy::enemyCount;
   const float startedAt = engine::Time::time();
-  ASSERT_TRUE(RunUntil([&] { return DistanceXZ(bomber.transform().position(), point) < 1.26f; }, 20));
+  // The marksman can aim at most 30 degrees down: the bomber is in reach until about z = -10.
+  float inReachUntil = -1;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (inReachUntil < 0 && bomber.transform().position().z < -10.0f) inReachUntil = engine::Time::time();
+        return DistanceXZ(bomber.transform().position(), point) < 1.26f;
+      },
+      30));
   const float arrivedAt = engine::Time::time();
-  EXPECT_GT(arrivedAt - startedAt, 5.0f) << "a run the marksman can follow";
+  EXPECT_GT(inReachUntil - startedAt, 6.0f) << "time enough to stop him";
+  EXPECT_LT(inReachUntil - startedAt, 12.0f) << "but he must be stopped in time";
   EXPECT_FALSE(bomber.isDeath);
   ASSERT_TRUE(RunUntil([&] { return bomber.isDeath; }, 5));
   EXPECT_NEAR(engine::Time::time() - arrivedAt, farshot::Enemy_SuicideBomber::kDanceSeconds, 0.1f);
   EXPECT_EQ(Enemy::enemyCount, enemies - 1);
   for (Enemy* g : Guards()) EXPECT_FALSE(g->isDeath) << g->name() << " stood in the blast";
-  EXPECT_EQ(Seen("onPlayerGetDamage"), 0) << "the blast is far below the post";
-  EXPECT_EQ(Seen("onEnemyTrigger"), 0);
-  EXPECT_EQ(Seen("onLevelCompleted"), 0);
+  EXPECT_GE(Seen("onPlayerGetDamage"), 10) << "the blast reaches the marksman on the post";
+  EXPECT_EQ(Seen("onPlayerDeath"), 1);
+  EXPECT_GE(Seen("onLevelCompleted false"), 1);
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A patrolling guard walks wherever he goes between his pauses, his first leg included (before his first
+// pause the animator shows its default state), in every layout.
+TEST_F(RaidLayoutsTest, PatrollingGuardsWalkFromTheirFirstLeg) {
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE(n);
+    StartRaid(n, n);
+    std::vector<Enemy*> patrolling;
+    for (Enemy* g : Guards())
+      if (g->Patrol) patrolling.push_back(g);
+    ASSERT_FALSE(patrolling.empty());
+    std::vector<Vec3> last;
+    std::vector<int> moving(patrolling.size(), 0);
+    for (Enemy* g : patrolling) last.push_back(g->transform().position());
+    for (int f = 0; f < 240; ++f) {
+      Frames(1);
+      for (size_t i = 0; i < patrolling.size(); ++i) {
+        const Vec3 p = patrolling[i]->transform().position();
+        const bool walking = DistanceXZ(p, last[i]) > 0.3f / 60;  // faster than 0.3 m/s
+        last[i] = p;
+        if (!walking || patrolling[i]->checkOut) continue;  // pausing: the agent's own braking slides on
+        ++moving[i];
+        const engine::Animator* a = patrolling[i]->gameObject().GetComponent<engine::Animator>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->currentStateName(), "WalkIdle") << patrolling[i]->gameObject().name() << " at frame " << f;
+      }
+    }
+    for (size_t i = 0; i < patrolling.size(); ++i)
+      EXPECT_GT(moving[i], 30) << patrolling[i]->gameObject().name() << " walks within his first 4 s";
+    TearDown();
+    SetUp();
+  }
 }

@@ -87,7 +87,7 @@ class TouchTest : public test_support::EngineTest {
     joystick->onDragEnd.Add(this, 4, [this] { reports.push_back("end"); });
 
     engine::GameObject* a = Rect(canvas->transform(), "TouchToAimArea", {0, 0}, {1080, 1920});
-    a->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
+    a->AddComponent<engine::Image>()->color = {1, 1, 1, 0.3f};  // faint, so that "off" shows
     area = a->AddComponent<farshot::TouchToAimArea>();
 
     engine::GameObject* d = Rect(canvas->transform(), "DragToAim", {340, 300}, {400, 100});
@@ -116,9 +116,12 @@ class TouchTest : public test_support::EngineTest {
   static std::string Pos(engine::Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 
   bool Shown(const engine::Component* c) const { return c->gameObject().activeSelf(); }
+  // Off is see-through: the pictures stay enabled (they catch the area's touches) with alpha 0.
   bool AreaPicturesOn() const {
-    for (auto& i : area->images)
-      if (!i.get() || !i->enabled()) return false;
+    for (size_t k = 0; k < area->images.size(); ++k) {
+      const engine::Image* i = area->images[k].get();
+      if (!i || !i->enabled() || i->color.a != area->imageAlphas[k]) return false;
+    }
     return !area->images.empty();
   }
   int Count(const std::string& event) const {
