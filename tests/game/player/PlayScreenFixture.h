@@ -19,7 +19,6 @@
 
 class PlayScreenTest : public PlayerTest {
  protected:
-  engine::UISystem ui;
   engine::GameObject* canvas = nullptr;
   farshot::TouchToAimArea* area = nullptr;
   farshot::CamStickControl* rig = nullptr;
@@ -33,18 +32,11 @@ class PlayScreenTest : public PlayerTest {
     PlayerTest::SetUp();
     engine::Screen::SetSize(540, 960);
     engine::RegisterUiTypes();
-    engine::EventSystem::Reset();
-    engine::InputSystem::Reset();
-    engine::Engine::Get().AddSystem(&ui);
-    engine::InputSystem::Install();
     farshot::Aim::aimInfo = farshot::AimInfo{};
   }
   void TearDown() override {
-    engine::InputSystem::Reset();
-    engine::EventSystem::Reset();
     farshot::Aim::aimInfo = farshot::AimInfo{};
     PlayerTest::TearDown();
-    engine::Screen::Reset();
     farshot::CanvasRatio::ratioX = farshot::CanvasRatio::ratioY = 1;
   }
 
