@@ -305,7 +305,7 @@ void Engine::Step(double realDelta) {
   // Physics steps catch up with game time. The frame's game time is already capped at
   // maximumDeltaTime, which bounds the steps (a slow-motion step of 0.0018 s needs ~9 a frame at 60 fps);
   // the cap below only guards against a pathological step length by dropping the backlog.
-  for (int steps = 0; t.fixedTime + t.fixedDeltaTime <= t.time + 1e-6f; ++steps) {
+  for (int steps = 0; t.fixedTime + t.fixedDeltaTime <= t.time + 1e-6; ++steps) {
     if (steps >= 256) {
       t.fixedTime = t.time;
       break;
