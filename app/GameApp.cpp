@@ -227,15 +227,17 @@ bool GameApp::StepFrame(std::string& error) {
   double dt = kFrame;
   engine::Window* window = layers_->render().window();
   if (!o_.headless && window && !window->headless()) {
-    // A real display: the real clock. While minimised the game stands still and is silent.
+    // A real display: the real clock. In the background (minimised, hidden, or another window has the
+    // focus) the game stands still and is silent, as a phone game does; it goes on where it was on return.
     auto now = std::chrono::steady_clock::now();
     dt = frame_ == 0 ? kFrame : std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
-    if (window->minimised()) {
+    if (window->inBackground()) {
       engine::AudioListener::setPaused(true);
       engine::InputSystem::PumpSdlEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       lastFrame_ = std::chrono::steady_clock::now();
+      if (window->closeRequested()) ended_ = true;  // closing works from the background too
       return true;
     }
     engine::AudioListener::setPaused(false);
