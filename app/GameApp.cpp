@@ -206,6 +206,7 @@ bool GameApp::Init(std::string& error) {
   }
   engine::SceneManager::Install();
   InstallTrace();
+  if (o_.traceEvents) std::printf("content %s\n", content.c_str());  // which content this run found
   if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill);
   engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
   return true;
