@@ -293,10 +293,13 @@ void Engine::RunStarts() {
 void Engine::Step(double realDelta) {
   auto& t = Time::s_;
   t.frameCount++;
-  t.unscaledDeltaTime = static_cast<float>(std::min(realDelta, static_cast<double>(t.maximumDeltaTime)));
-  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
-  t.time += t.deltaTime;
-  t.unscaledTime += t.unscaledDeltaTime;
+  // The clocks add the frame in double; the float frame lengths are what callers read.
+  const double unscaled = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
+  const double scaled = unscaled * static_cast<double>(t.timeScale);
+  t.unscaledDeltaTime = static_cast<float>(unscaled);
+  t.deltaTime = static_cast<float>(scaled);
+  t.time += scaled;
+  t.unscaledTime += unscaled;
   t.realtime += realDelta;
 
   if (frameStartHook_) frameStartHook_();

@@ -23,9 +23,8 @@ class TimeTest : public CoreTest {};
 TEST_F(TimeTest, TheClocksKeepFramePrecisionAfterHoursAndDaysOfPlay) {
   constexpr int kNineHours = 9 * 3600 * 60;
   Frames(kNineHours);
-  // Within a fraction of a frame: what is left is the rounding of the float frame length itself.
-  EXPECT_NEAR(Time::time(), 9 * 3600.0, 0.01);
-  EXPECT_NEAR(Time::unscaledTime(), 9 * 3600.0, 0.01);
+  EXPECT_NEAR(Time::time(), 9 * 3600.0, 1e-6);
+  EXPECT_NEAR(Time::unscaledTime(), 9 * 3600.0, 1e-6);
   EXPECT_NEAR(Time::fixedTime(), 9 * 3600.0, 0.03);  // within one physics step
   const double before = Time::time();
   Frames(60);
