@@ -135,8 +135,8 @@ bool IsContentFolder(const std::filesystem::path& dir, std::string& why) {
   return true;
 }
 
-// The content a run uses: --content-dir when given; else the content installed beside the executable
-// (<prefix>/bin/farshot reads <prefix>/share/farshot); else the content folder the build was made from.
+}  // namespace
+
 bool FindContent(const std::string& option, std::string& content, std::string& error) {
   std::string why;
   if (!option.empty()) {
@@ -157,7 +157,6 @@ bool FindContent(const std::string& option, std::string& content, std::string& e
           ") nor in the build's content folder " + content + "; give one with --content-dir";
   return false;
 }
-}  // namespace
 
 bool GameApp::Init(std::string& error) {
   engine::Engine::Get().Reset();
@@ -206,7 +205,6 @@ bool GameApp::Init(std::string& error) {
   }
   engine::SceneManager::Install();
   InstallTrace();
-  if (o_.traceEvents) std::printf("content %s\n", content.c_str());  // which content this run found
   if (o_.bot) bot_ = std::make_unique<Bot>(o_.botSkill);
   engine::SceneManager::LoadSceneAsync(0);  // the intro scene, with the level sequencer
   return true;

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("farshot %s\n", FARSHOT_VERSION);
+    std::string content;
+    if (farshot::FindContent(options.contentDir, content, error)) std::printf("content %s\n", content.c_str());
     return 0;
   }
   farshot::GameApp app(options);

@@ -35,7 +35,13 @@ TEST(InstallE2E, TheInstalledGameRunsFromAnywhereOnTheContentBesideIt) {
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   EXPECT_EQ(pclose(p), 0) << out;
-  EXPECT_NE(out.find("content " + (prefix / "share" / "farshot").string() + "\n"), std::string::npos) << out;
+  // The content it found: the installed one, not the build's.
+  FILE* v = popen(("cd / && " + e2e::Quote(exe.string()) + " --version").c_str(), "r");
+  ASSERT_NE(v, nullptr);
+  std::string version;
+  while ((n = fread(buf, 1, sizeof buf, v)) > 0) version.append(buf, n);
+  EXPECT_EQ(pclose(v), 0);
+  EXPECT_NE(version.find("content " + (prefix / "share" / "farshot").string() + "\n"), std::string::npos) << version;
   auto scenes = e2e::Scenes(out);
   ASSERT_GE(scenes.size(), 3u) << out;
   EXPECT_EQ(scenes[2], "2 Game_Main_Raid");

@@ -109,7 +109,8 @@ TEST_F(RobustnessE2E, APlaySceneThatCannotLoadEndsTheRunWithStatusOne) {
 TEST_F(RobustnessE2E, TheVersionIsPrinted) {
   auto r = RunGame("--version");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, std::string("farshot ") + FARSHOT_VERSION_TEXT + "\n");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), std::string("farshot ") + FARSHOT_VERSION_TEXT + "\n");
+  EXPECT_NE(r.out.find("content " + std::string(FARSHOT_CONTENT) + "\n"), std::string::npos) << r.out;
 }
 
 }  // namespace
