@@ -74,7 +74,13 @@ void GameApp::RegisterScriptCommands() {
     return true;
   });
   // Scripted touches enter where SDL's do, so they take the same path to the game.
-  auto xy = [](const C& c) { return engine::Vec2(std::stof(c.args[0]), std::stof(c.args[1])); };
+  // The same conversion the check made: a line that passed the check cannot fail here.
+  auto xy = [](const C& c) {
+    engine::Vec2 p;
+    ScriptRunner::Number(c.args[0], p.x);
+    ScriptRunner::Number(c.args[1], p.y);
+    return p;
+  };
   script_.Register("press", ScriptRunner::TwoNumbers(), [xy](const C& c, std::string&) {
     engine::InputSystem::QueuePress(xy(c).x, xy(c).y);
     return true;
@@ -107,10 +113,49 @@ void GameApp::RegisterScriptCommands() {
   });
 }
 
+namespace {
+// A path as shown in a message: a very long one is cut.
+std::string Shown(const std::string& path) {
+  constexpr size_t kMax = 120;
+  return path.size() <= kMax ? path : path.substr(0, kMax) + "... (" + std::to_string(path.size()) + " characters)";
+}
+
+// Is dir a folder holding the game's content (its scene list)? Why not, in `why`.
+bool IsContentFolder(const std::filesystem::path& dir, std::string& why) {
+  std::error_code ec;
+  bool folder = std::filesystem::is_directory(dir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return why = ec.message(), false;
+  if (!folder) return why = "no such folder", false;
+  if (!std::filesystem::is_regular_file(dir / "scenes.json", ec)) return why = "no scenes.json in it", false;
+  return true;
+}
+
+}  // namespace
+
+bool FindContent(const std::string& option, std::string& content, std::string& error) {
+  std::string why;
+  if (!option.empty()) {
+    content = option;
+    if (IsContentFolder(content, why)) return true;
+    error = "the content folder " + Shown(content) + " cannot be used (" + why + ")";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "farshot";
+    if (IsContentFolder(installed, why)) return content = installed.string(), true;
+  }
+  content = FARSHOT_DEFAULT_CONTENT_DIR;
+  if (IsContentFolder(content, why)) return true;
+  error = "no content found beside the executable (" + (ec ? std::string("?") : exe.string()) +
+          ") nor in the build's content folder " + content + "; give one with --content-dir";
+  return false;
+}
+
 bool GameApp::Init(std::string& error) {
-  std::string content = o_.contentDir.empty() ? std::string(FARSHOT_DEFAULT_CONTENT_DIR) : o_.contentDir;
-  if (!std::filesystem::is_directory(content)) {
-    error = "the content folder " + content + " does not exist";
+  std::string content;
+  if (!FindContent(o_.contentDir, content, error)) {
     exitCode_ = 1;
     return false;
   }
@@ -133,8 +178,23 @@ bool GameApp::Init(std::string& error) {
   RegisterGameTypes();
   engine::Random::Seed(o_.seed);
 
-  std::filesystem::path data = o_.dataDir.empty() ? engine::DataDir::Default() : std::filesystem::path(o_.dataDir);
-  engine::Prefs::Open(data);  // a damaged store is kept aside and reported; play goes on from defaults
+  std::filesystem::path data;
+  if (o_.dataDir.empty()) {
+    data = engine::DataDir::Default();
+  } else {
+    // A folder asked for by name must be usable: a run that silently kept progress in memory would lose it.
+    data = o_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    bool folder = std::filesystem::is_directory(data, ec);
+    if (!folder) {
+      error = "the data folder " + Shown(o_.dataDir) + " cannot be used (" +
+              (ec ? ec.message() : std::string("not a folder")) + ")";
+      exitCode_ = 1;
+      return false;
+    }
+  }
+  engine::Prefs::Open(data);  // a damaged store is kept aside and reported; a passing failure keeps its values
   ads_.Install(data, o_.traceEvents);
 
   if (!engine::SceneManager::LoadSceneList(content)) {
@@ -172,21 +232,30 @@ bool GameApp::StepFrame(std::string& error) {
   double dt = kFrame;
   engine::Window* window = engine::RenderSystem::Get()->window();
   if (!o_.headless && window && !window->headless()) {
-    // A real display: the real clock. While minimised the game stands still and is silent.
+    // A real display: the real clock. In the background (minimised, hidden, or another window has the
+    // focus) the game stands still and is silent, as a phone game does; it goes on where it was on return.
     auto now = std::chrono::steady_clock::now();
     dt = frame_ == 0 ? kFrame : std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
-    if (window->minimised()) {
+    if (window->inBackground()) {
       engine::AudioListener::setPaused(true);
       engine::InputSystem::PumpSdlEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       lastFrame_ = std::chrono::steady_clock::now();
+      if (window->closeRequested()) ended_ = true;  // closing works from the background too
       return true;
     }
     engine::AudioListener::setPaused(false);
     if (window->closeRequested()) ended_ = true;
   }
   engine::Engine::Get().Step(dt);
+  // A scene that cannot load would leave an empty level running forever: the run ends, and fails.
+  if (const std::string& failure = engine::SceneManager::loadFailure(); !failure.empty()) {
+    error = failure + "; see the errors above";
+    exitCode_ = 1;
+    ended_ = true;
+    return false;
+  }
   if (engine::Input::GetKeyDown("F12") && engine::RenderSystem::Get()->drawing())
     engine::RenderSystem::Get()->RequestScreenshot("farshot-" + std::to_string(engine::Time::frameCount()) + ".png");
   ++frame_;

@@ -15,6 +15,11 @@ class Runtime;
 
 namespace farshot {
 
+// The content a run uses: `option` (--content-dir) when given; else the content installed beside the
+// executable (<prefix>/bin/farshot reads <prefix>/share/farshot); else the content folder the build was
+// made from. False with the reason in error when none holds a scene list.
+bool FindContent(const std::string& option, std::string& content, std::string& error);
+
 class GameApp {
  public:
   explicit GameApp(AppOptions options);

@@ -8,6 +8,7 @@ namespace farshot {
 
 struct AppOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string dataDir;     // empty: the platform's default data folder
   std::string contentDir;  // empty: the content folder the build was made from

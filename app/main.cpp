@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     std::fputs(farshot::UsageText(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("farshot %s\n", FARSHOT_VERSION);
+    std::string content;
+    if (farshot::FindContent(options.contentDir, content, error)) std::printf("content %s\n", content.c_str());
+    return 0;
+  }
   farshot::GameApp app(options);
   if (!app.Init(error)) {
     std::fprintf(stderr, "farshot: %s\n", error.c_str());

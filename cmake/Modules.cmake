@@ -47,7 +47,7 @@ function(farshot_tests name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  add_executable(${name} ${srcs} ${FARSHOT_SANITIZER_OBJECTS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} engine_runtime farshot_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE FARSHOT_CONTENT_DIR="${FARSHOT_CONTENT_DIR}"

@@ -5,7 +5,8 @@ pkgs=(cmake ninja-build g++ pkg-config git
       libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
       libbullet-dev librecast-dev libopenal-dev libsqlite3-dev
       nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
-      libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+      libgtest-dev libgmock-dev libbenchmark-dev clang-format
+      clang libclang-rt-dev desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

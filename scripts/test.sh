@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: a normal build, then an ASan+UBSan build.
+# Builds and runs the whole test suite twice: a normal build, then an ASan+UBSan build with leak detection
+# (scripts/lsan.supp names the only leaks let through: the graphics driver's own). First, when clang is
+# installed, each libFuzzer target runs for a minute (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +17,12 @@ run() {
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
 }
+if command -v clang++ >/dev/null; then
+  FUZZ_JOBS=$jobs bash scripts/fuzz.sh 60
+else
+  echo "fuzz: clang++ is not installed; the fuzz targets were not run"
+fi
 run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DFARSHOT_SANITIZE=ON -DFARSHOT_BENCH=OFF

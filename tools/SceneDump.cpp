@@ -1,5 +1,7 @@
 #include "tools/SceneDump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -69,13 +71,19 @@ bool DumpScene(const std::string& file, std::string& error) {
               {"time", engine::Time::time()},
               {"scene", engine::SceneManager::activeSceneName()},
               {"objects", objects}};
+  errno = 0;
   std::ofstream out(file);
   if (!out) {
-    error = "cannot write " + file;
+    error = "cannot write " + file + (errno ? " (" + std::string(std::strerror(errno)) + ")" : "");
     return false;
   }
   out << doc.dump(1) << "\n";
-  return static_cast<bool>(out);
+  out.flush();
+  if (!out) {
+    error = "cannot write " + file + (errno ? " (" + std::string(std::strerror(errno)) + ")" : "");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace farshot

@@ -1,6 +1,9 @@
 #include "tools/ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,23 +19,57 @@ const ScriptRunner::Entry* ScriptRunner::Find(const std::string& name) const {
   return nullptr;
 }
 
+namespace {
+// A word as shown in a message: a long one is cut.
+std::string Shown(const std::string& w, size_t max = 40) {
+  return w.size() <= max ? w : w.substr(0, max) + "... (" + std::to_string(w.size()) + " characters)";
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) && out >= 0;
+}
+
+// One line of at most `max` characters (without its end); false at the end of the input. A longer line
+// sets tooLong and is not read further.
+bool ReadLine(std::istream& in, std::string& line, size_t max, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    int ch = buf->sbumpc();
+    if (ch == std::char_traits<char>::eof()) return !line.empty();
+    if (ch == '\n') return true;
+    if (line.size() == max) {
+      tooLong = true;
+      return true;
+    }
+    line.push_back(static_cast<char>(ch));
+  }
+}
+}  // namespace
+
 bool ScriptRunner::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = Shown(file, 400) + ": is a folder, not a script";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = file + ": cannot be opened";
+    error = Shown(file, 400) + ": cannot be opened";
     return false;
   }
   return Parse(in, file, error);
 }
 
-static bool ParseSeconds(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && out >= 0;
-  } catch (...) {
+bool ScriptRunner::Number(const std::string& word, float& out) {
+  double d = 0;
+  auto r = std::from_chars(word.data(), word.data() + word.size(), d);
+  if (r.ec != std::errc() || r.ptr != word.data() + word.size() || !std::isfinite(d) || std::fabs(d) > 3.0e38)
     return false;
-  }
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool ScriptRunner::Parse(std::istream& in, const std::string& fileName, std::string& error) {
@@ -41,12 +78,17 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& fileName, std::str
   next_ = 0;
   std::string line;
   int number = 0;
+  size_t bytes = 0;
   auto bad = [&](const std::string& what) {
-    error = fileName + ":" + std::to_string(number) + ": " + what;
+    error = Shown(fileName, 400) + ":" + std::to_string(number) + ": " + what;
     return false;
   };
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (ReadLine(in, line, kMaxLine, tooLong)) {
     ++number;
+    if (tooLong) return bad("the line is longer than " + std::to_string(kMaxLine) + " characters");
+    bytes += line.size() + 1;
+    if (bytes > kMaxBytes) return bad("the script is larger than " + std::to_string(kMaxBytes) + " bytes");
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -56,12 +98,13 @@ bool ScriptRunner::Parse(std::istream& in, const std::string& fileName, std::str
     Command c;
     c.line = number;
     if (w.size() < 3) return bad("expected 'at <seconds> <command>'");
-    if (!ParseSeconds(w[1], c.at)) return bad("'" + w[1] + "' is not a time in seconds");
+    if (!ParseSeconds(w[1], c.at)) return bad("'" + Shown(w[1]) + "' is not a time in seconds");
     c.name = w[2];
     c.args.assign(w.begin() + 3, w.end());
     const Entry* e = Find(c.name);
-    if (!e) return bad("unknown command '" + c.name + "'");
-    if (std::string why = e->check ? e->check(c) : std::string(); !why.empty()) return bad(c.name + ": " + why);
+    if (!e) return bad("unknown command '" + Shown(c.name) + "'");
+    if (std::string why = e->check ? e->check(c) : std::string(); !why.empty())
+      return bad(c.name + ": " + Shown(why, 160));
     commands_.push_back(std::move(c));
   }
   // Commands run in time order; lines with the same time keep their order.
@@ -75,7 +118,8 @@ bool ScriptRunner::RunDue(double t, std::string& error) {
     const Entry* e = Find(c.name);
     std::string why;
     if (!e->action(c, why)) {
-      error = file_ + ":" + std::to_string(c.line) + ": " + c.name + ": " + why;
+      error = Shown(file_, 400) + ":" + std::to_string(c.line) + ": " + c.name + ": " +
+              (why.empty() ? "failed" : Shown(why, 160));
       return false;
     }
   }
@@ -96,15 +140,8 @@ ScriptRunner::Check ScriptRunner::TwoNumbers() {
   return [](const Command& c) -> std::string {
     if (c.args.size() != 2) return "takes two numbers, X and Y in screen pixels";
     for (auto& a : c.args) {
-      double v;
-      try {
-        size_t used = 0;
-        v = std::stod(a, &used);
-        if (used != a.size()) return "'" + a + "' is not a number";
-      } catch (...) {
-        return "'" + a + "' is not a number";
-      }
-      (void)v;
+      float v;
+      if (!Number(a, v)) return "'" + Shown(a) + "' is not a number a float holds";
     }
     return {};
   };

@@ -2,6 +2,8 @@
 // Timed commands for development runs, one per line: "at <seconds of real time since start> <command>".
 // Blank lines and lines starting with '#' are skipped. Each command name is registered with a check
 // of its arguments, so that a bad line is found (with its line number) before the run starts.
+// A script is a small text file: a line longer than kMaxLine or a file larger than kMaxBytes is refused
+// (a device such as /dev/zero never ends), and a message shows at most the start of a long word.
 #include <functional>
 #include <istream>
 #include <string>
@@ -24,6 +26,9 @@ class ScriptRunner {
 
   void Register(std::string name, Check check, Action action);
 
+  static constexpr size_t kMaxLine = 1000;
+  static constexpr size_t kMaxBytes = 1 << 20;
+
   bool Load(const std::string& file, std::string& error);
   bool Parse(std::istream& in, const std::string& fileName, std::string& error);
 
@@ -35,6 +40,9 @@ class ScriptRunner {
   // Checks for common argument shapes.
   static Check Words(size_t min, size_t max);
   static Check TwoNumbers();
+  // The one conversion of a number argument, for the check and for the action alike: a finite float,
+  // written whole.
+  static bool Number(const std::string& word, float& out);
 
  private:
   struct Entry {

@@ -45,7 +45,7 @@ struct FieldTraits<HumanBoneNames> {
 void RegisterAnimTypes() {
   Registry::Component<Animator>("Animator")
       .Field("controller", &Animator::controller)
-      .Field("speed", &Animator::speed)
+      .Field("speed", &Animator::speed, Limits::AtLeast(0, 100))
       .Field("bones", &Animator::bones);
 }
 

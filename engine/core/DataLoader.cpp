@@ -1,5 +1,7 @@
 #include "engine/core/DataLoader.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Layers.h"
@@ -82,12 +84,46 @@ void ReadComponents(const Json& d, GameObject& obj, LoadContext& c) {
 
 GameObject* BuildInto(const Json& d, Transform* parent, LoadContext& c, std::vector<GameObject*>& created);
 
+// Objects nest no deeper than this, counting through prefabs: a deeper file is a mistake (or a machine's),
+// and building it would exhaust the stack.
+constexpr int kMaxDepth = 64;
+
+// What is being built right now, outermost first: the prefabs (to refuse one that contains itself) and the
+// depth of objects.
+struct BuildChain {
+  std::vector<std::string> prefabs;
+  int depth = 0;
+};
+BuildChain& Chain() {
+  static BuildChain chain;
+  return chain;
+}
+
+// Keeps one entry on the chain for as long as it lives.
+struct PrefabOnChain {
+  explicit PrefabOnChain(const std::string& path) { Chain().prefabs.push_back(path); }
+  ~PrefabOnChain() { Chain().prefabs.pop_back(); }
+};
+struct DepthOnChain {
+  DepthOnChain() { ++Chain().depth; }
+  ~DepthOnChain() { --Chain().depth; }
+};
+
 GameObject* FromPrefab(const std::string& path, Transform* parent, LoadContext& c, std::vector<GameObject*>& created) {
+  const std::vector<std::string>& open = Chain().prefabs;
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (open[i] != path) continue;
+    std::string cycle;
+    for (size_t k = i; k < open.size(); ++k) cycle += open[k] + " -> ";
+    c.Error("a prefab that does not contain itself (\"" + path + "\" does: " + cycle + path + ")");
+    return nullptr;
+  }
   auto prefab = Resources::Load<Prefab>(path);
   if (!prefab) {
     c.Error("an existing prefab at \"" + path + "\"");
     return nullptr;
   }
+  PrefabOnChain onChain(path);
   // The prefab's own references resolve inside the prefab.
   LoadContext inner(Resources::ContentDir() + "/Resources/" + path + ".json");
   {
@@ -105,6 +141,11 @@ GameObject* FromPrefab(const std::string& path, Transform* parent, LoadContext& 
 GameObject* BuildInto(const Json& d, Transform* parent, LoadContext& c, std::vector<GameObject*>& created) {
   if (!d.is_object()) {
     c.Error("an object description (a JSON object)");
+    return nullptr;
+  }
+  DepthOnChain deeper;
+  if (Chain().depth > kMaxDepth) {
+    c.Error("objects nested at most " + std::to_string(kMaxDepth) + " deep, prefabs included");
     return nullptr;
   }
   GameObject* obj = nullptr;
@@ -162,22 +203,28 @@ bool DataLoader::LoadScene(const std::string& file, std::vector<GameObject*>* ro
     return false;
   }
   std::vector<GameObject*> roots, created;
+  bool allRoots = true;
   {
     LoadContext::Scope s(ctx, "objects");
     const Json& objs = j["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
       LoadContext::Scope si(ctx, i);
-      if (GameObject* o = BuildInto(objs[i], nullptr, ctx, created)) roots.push_back(o);
+      if (GameObject* o = BuildInto(objs[i], nullptr, ctx, created))
+        roots.push_back(o);
+      else
+        allRoots = false;
     }
   }
   ctx.SetSceneRoots(&roots);
   ctx.RunDeferred();
   Engine::Get().Awaken(created);
   if (rootsOut) *rootsOut = roots;
-  return true;
+  return allRoots;
 }
 
 static GameObject* InstantiateAt(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation) {
+  std::optional<PrefabOnChain> onChain;
+  if (!prefab.path.empty()) onChain.emplace(prefab.path);
   LoadContext ctx(prefab.path.empty() ? std::string("<prefab>")
                                       : Resources::ContentDir() + "/Resources/" + prefab.path + ".json");
   LoadContext::Scope s(ctx, "root");
@@ -188,6 +235,7 @@ static GameObject* InstantiateAt(const Prefab& prefab, Transform* parent, const 
   if (rotation) root->transform().SetRotation(*rotation);
   ctx.SetPrefabRoot(root);
   ctx.RunDeferred();
+  onChain.reset();  // what Awake instantiates is a new build, not a part of this prefab
   Engine::Get().Awaken(created);
   return root;
 }

@@ -19,7 +19,8 @@ class Transform;
 class DataLoader {
  public:
   // Loads a scene file's "objects" into the active scene and awakens them. False when the file
-  // could not be read; objects that could be built are kept either way.
+  // could not be read or a root object could not be built; objects that could be built are kept either way.
+  // Objects nest at most 64 deep (prefabs included), and a prefab that contains itself is refused.
   static bool LoadScene(const std::string& file, std::vector<GameObject*>* rootsOut = nullptr);
   // Builds one object tree without awakening it; every created object is appended to created.
   static GameObject* Build(const Json& desc, Transform* parent, LoadContext& ctx, std::vector<GameObject*>& created);

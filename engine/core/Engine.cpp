@@ -293,10 +293,13 @@ void Engine::RunStarts() {
 void Engine::Step(double realDelta) {
   auto& t = Time::s_;
   t.frameCount++;
-  t.unscaledDeltaTime = static_cast<float>(std::min(realDelta, static_cast<double>(t.maximumDeltaTime)));
-  t.deltaTime = t.unscaledDeltaTime * t.timeScale;
-  t.time += t.deltaTime;
-  t.unscaledTime += t.unscaledDeltaTime;
+  // The clocks add the frame in double; the float frame lengths are what callers read.
+  const double unscaled = std::min(realDelta, static_cast<double>(t.maximumDeltaTime));
+  const double scaled = unscaled * static_cast<double>(t.timeScale);
+  t.unscaledDeltaTime = static_cast<float>(unscaled);
+  t.deltaTime = static_cast<float>(scaled);
+  t.time += scaled;
+  t.unscaledTime += unscaled;
   t.realtime += realDelta;
 
   if (frameStartHook_) frameStartHook_();
@@ -305,7 +308,7 @@ void Engine::Step(double realDelta) {
   // Physics steps catch up with game time. The frame's game time is already capped at
   // maximumDeltaTime, which bounds the steps (a slow-motion step of 0.0018 s needs ~9 a frame at 60 fps);
   // the cap below only guards against a pathological step length by dropping the backlog.
-  for (int steps = 0; t.fixedTime + t.fixedDeltaTime <= t.time + 1e-6f; ++steps) {
+  for (int steps = 0; t.fixedTime + t.fixedDeltaTime <= t.time + 1e-6; ++steps) {
     if (steps >= 256) {
       t.fixedTime = t.time;
       break;

@@ -74,7 +74,7 @@ class Engine {
   };
   struct DelayedDestroy {
     Ref<GameObject> obj;
-    float at;
+    double at;  // game time
   };
   void RunStarts();
   template <class Fn>

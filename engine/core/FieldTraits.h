@@ -3,6 +3,9 @@
 // specialising FieldTraits<T> with: static bool Read(const Json& j, T& out, LoadContext& ctx).
 // On a wrong value Read reports it through ctx.Error and leaves the field at its default.
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,10 +31,29 @@ struct FieldTraits<bool> {
   }
 };
 
+namespace detail {
+// The largest size of any number a designer writes (a position, a speed, a size): beyond it a value is a
+// slip of the keyboard, and it would break the physics and the camera long before it meant anything.
+constexpr double kLargestNumber = 1e6;
+
+template <class T>
+bool IntegerFits(const Json& j) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+  const int64_t v = j.get<int64_t>();
+  return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+         (v < 0 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max()));
+}
+inline bool NumberFits(const Json& j) {
+  const double v = j.get<double>();
+  return std::isfinite(v) && std::fabs(v) <= kLargestNumber;
+}
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& out, LoadContext& c) {
     if (!j.is_number_integer()) return c.Error("a whole number"), false;
+    if (!detail::IntegerFits<T>(j)) return c.Error("a whole number that fits (not " + j.dump() + ")"), false;
     out = j.get<T>();
     return true;
   }
@@ -40,7 +62,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const Json& j, T& out, LoadContext& c) {
-    if (!j.is_number_integer()) return c.Error("a whole number (an enumeration value)"), false;
+    if (!j.is_number_integer() || !detail::IntegerFits<int>(j))
+      return c.Error("a whole number (an enumeration value)"), false;
     out = static_cast<T>(j.get<int>());
     return true;
   }
@@ -50,6 +73,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const Json& j, T& out, LoadContext& c) {
     if (!j.is_number()) return c.Error("a number"), false;
+    if (!detail::NumberFits(j)) return c.Error("a number between -1e6 and 1e6 (not " + j.dump() + ")"), false;
     out = j.get<T>();
     return true;
   }
@@ -70,6 +94,9 @@ bool ReadFloats(const Json& j, float* out, LoadContext& c, const char* what) {
   if (!j.is_array() || j.size() != N) return c.Error(what), false;
   for (int i = 0; i < N; ++i)
     if (!j[static_cast<size_t>(i)].is_number()) return c.Error(what), false;
+  for (int i = 0; i < N; ++i)
+    if (!NumberFits(j[static_cast<size_t>(i)]))
+      return c.Error(std::string(what) + " between -1e6 and 1e6 (not " + j.dump() + ")"), false;
   for (int i = 0; i < N; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
   return true;
 }

@@ -8,6 +8,16 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+std::string Limits::Describe() const {
+  auto text = [](double v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+  };
+  return std::string("a number ") + (aboveMin ? "above " : "of at least ") + text(min) + " and at most " + text(max);
+}
 namespace {
 struct Tables {
   std::vector<std::unique_ptr<Registry::TypeDesc>> types;

@@ -6,7 +6,9 @@
 //   Registry::Component<Enemy_Target>("Enemy_Target").Inherit<Enemy>().Field(...);
 //   Registry::Asset<WeaponData>("WeaponData").Field("weaponName", &WeaponData::weaponName);
 //
-// A field's default is the value its class gives it.
+// A field's default is the value its class gives it. A number that makes no sense for a field (a health of
+// 0, a negative fog distance) is refused by its limits and the field keeps its default:
+//   .Field("_MaxHp", &Agent::_MaxHp, Limits::Above(0))
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,33 @@
 #include "engine/core/LoadContext.h"
 
 namespace engine {
+
+// The values a numeric field (or each component of a vector field) may take.
+struct Limits {
+  double min = -1e6;
+  double max = 1e6;
+  bool aboveMin = false;  // min itself is refused
+  static Limits Above(double min, double max = 1e6) { return {min, max, true}; }
+  static Limits AtLeast(double min, double max = 1e6) { return {min, max, false}; }
+  bool Allows(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+  std::string Describe() const;
+};
+
+namespace detail {
+template <class F>
+bool WithinLimits(const F& v, const Limits& l) {
+  if constexpr (std::is_arithmetic_v<F>)
+    return l.Allows(static_cast<double>(v));
+  else if constexpr (std::is_same_v<F, Vec2>)
+    return l.Allows(v.x) && l.Allows(v.y);
+  else if constexpr (std::is_same_v<F, Vec3>)
+    return l.Allows(v.x) && l.Allows(v.y) && l.Allows(v.z);
+  else if constexpr (requires { static_cast<double>(v->value); })
+    return !v || l.Allows(static_cast<double>(v->value));  // a shared value asset: its value
+  else
+    static_assert(std::is_arithmetic_v<F>, "limits apply to numbers and vectors");
+}
+}  // namespace detail
 
 class Registry {
  public:
@@ -47,6 +76,26 @@ class Registry {
       d_.fields.push_back({std::move(name), [member](void* base, const Json& j, LoadContext& c) {
                              T* self = static_cast<T*>(static_cast<Base*>(base));
                              return FieldTraits<F>::Read(j, static_cast<Owner*>(self)->*member, c);
+                           }});
+      return *this;
+    }
+    // A numeric field with the values it may take; a value outside them is reported and not used.
+    template <class F, class Owner>
+    Builder& Field(std::string name, F Owner::*member, Limits limits) {
+      static_assert(std::is_base_of_v<Owner, T>);
+      d_.fields.push_back({std::move(name), [member, limits](void* base, const Json& j, LoadContext& c) {
+                             T* self = static_cast<T*>(static_cast<Base*>(base));
+                             F value = static_cast<Owner*>(self)->*member;
+                             if (!FieldTraits<F>::Read(j, value, c)) return false;
+                             if (!detail::WithinLimits(value, limits)) {
+                               std::string shown = j.dump();
+                               if constexpr (requires { value->value; })
+                                 shown = j.dump() + ", whose value is " + std::to_string(value->value);
+                               c.Error(limits.Describe() + " (not " + shown + "); the default is kept");
+                               return false;
+                             }
+                             static_cast<Owner*>(self)->*member = value;
+                             return true;
                            }});
       return *this;
     }

@@ -42,7 +42,52 @@ bool Resources::HasFailed(std::string_view pathView) {
   return C().failed.find(path) != C().failed.end();
 }
 
+namespace {
+// Finds where a text stops being JSON, for the message: the parser's own position, whatever the fault
+// (a syntax error, or a number beyond the range of double such as 1e400).
+struct FaultLocator : nlohmann::json_sax<Json> {
+  size_t byte = 0;
+  std::string what;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    byte = position;
+    what = ex.what();
+    return false;
+  }
+};
+
+// "line L, column C" of a byte offset (1-based, as editors count).
+std::string PlaceOf(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+}  // namespace
+
 bool Resources::ReadJson(const std::string& file, Json& out, std::string& error) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) {
+    error = file + ": is a folder, not a file";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot be opened (missing or unreadable)";
@@ -50,16 +95,19 @@ bool Resources::ReadJson(const std::string& file, Json& out, std::string& error)
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  out = Json::parse(ss.str(), nullptr, false);
+  if (in.bad()) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  const std::string text = ss.str();
+  out = Json::parse(text, nullptr, false);
   if (out.is_discarded()) {
-    // Parse again with exceptions on, only to learn where it broke.
-    try {
-      (void)Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-      error = file + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
-      return false;
-    }
-    error = file + ": not valid JSON";
+    // Parse again, only to learn where and why it broke; no exception leaves the parser.
+    FaultLocator locator;
+    Json::sax_parse(text, &locator, nlohmann::detail::input_format_t::json, false);
+    error = file + ": not valid JSON at " + PlaceOf(text, locator.byte) + " (byte " + std::to_string(locator.byte) +
+            ")" + (locator.what.empty() ? "" : ": " + locator.what);
+    out = Json();
     return false;
   }
   return true;
@@ -98,7 +146,8 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view pathView) {
   if (auto it = c.assets.find(path); it != c.assets.end()) return it->second;
   if (c.failed.count(path)) return nullptr;
   std::string file = ResourcesDir() + "/" + path + ".json";
-  if (!fs::exists(file)) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
     Log::Error(file + ": missing (no resource at \"" + path + "\")");
     c.failed[path] = true;
     return nullptr;
@@ -122,7 +171,9 @@ void Resources::LoadAllAssets(std::string_view folderView, std::vector<std::shar
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    fs::path rel = fs::relative(it->path(), ResourcesDir());
+    std::error_code rec;
+    fs::path rel = fs::relative(it->path(), ResourcesDir(), rec);
+    if (rec) continue;
     rel.replace_extension();
     paths.push_back(rel.generic_string());
   }

@@ -36,8 +36,8 @@ enum class WaitKind { None, Frame, EndOfFrame, Seconds, While, Routine };
 struct RoutineState {
   std::coroutine_handle<> handle;
   WaitKind wait = WaitKind::None;
-  int waitFrame = 0;    // frame in which the wait began
-  float waitUntil = 0;  // game time at which a seconds-wait is over
+  int waitFrame = 0;     // frame in which the wait began
+  double waitUntil = 0;  // game time at which a seconds-wait is over
   std::function<bool()> condition;
   std::weak_ptr<RoutineState> awaited;
   std::shared_ptr<RoutineState> child;  // the nested routine this one runs in place

@@ -15,6 +15,7 @@ struct State {
   std::vector<SceneManager::Listener> listeners;
   int active = -1;
   int loadCounter = 0;
+  std::string failure;
 };
 State& S() {
   static State s;
@@ -32,10 +33,13 @@ void CarryOutOne() {
   e.SetActiveSceneId(++s.loadCounter);
   s.active = op->sceneIndex;
   const std::string& name = SceneManager::SceneName(op->sceneIndex);
+  s.failure.clear();
   if (name.empty()) {
-    Log::Error("scene " + std::to_string(op->sceneIndex) + " is not in the scene list");
+    s.failure = "scene " + std::to_string(op->sceneIndex) + " is not in the scene list";
+    Log::Error(s.failure);
   } else {
-    DataLoader::LoadScene(Resources::ContentDir() + "/Scenes/" + name + ".json");
+    std::string file = Resources::ContentDir() + "/Scenes/" + name + ".json";
+    if (!DataLoader::LoadScene(file)) s.failure = "the scene " + name + " (" + file + ") cannot be loaded";
   }
   op->isDone = true;
   for (auto* sys : e.systems()) sys->OnSceneLoaded(op->sceneIndex);
@@ -84,6 +88,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
 }
 
 int SceneManager::activeSceneIndex() { return S().active; }
+const std::string& SceneManager::loadFailure() { return S().failure; }
 const std::string& SceneManager::activeSceneName() { return SceneName(S().active); }
 void SceneManager::AddLoadListener(Listener l) { S().listeners.push_back(std::move(l)); }
 
@@ -94,6 +99,7 @@ void SceneManager::Reset() {
   s.pending.clear();
   s.listeners.clear();
   s.active = -1;
+  s.failure.clear();
 }
 
 }  // namespace engine

@@ -26,6 +26,9 @@ class SceneManager {
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
   static int activeSceneIndex();
   static const std::string& activeSceneName();
+  // Non-empty when the last scene carried out could not be loaded (its file unreadable or not a scene, or
+  // a root object that could not be built): what failed. The details were logged as they were found.
+  static const std::string& loadFailure();
 
   // Called after every finished load with (scene number, scene name).
   using Listener = std::function<void(int, const std::string&)>;

@@ -1,5 +1,8 @@
 #pragma once
 // Frame timing. deltaTime is scaled by the engine-wide time scale; unscaled and real time exist beside it.
+// The clocks that only grow (time, unscaledTime, fixedTime) are doubles: a float clock loses a frame's worth
+// of precision within hours (at 9 hours a 1/60 s step is off by 6 %) and stops advancing after days, and
+// the game keeps the screen on, so a phone left playing gets there. Frame lengths stay float.
 // The engine's frame loop is the only writer of the frame values; game code writes the scale, the
 // physics step and the target frame rate.
 
@@ -8,12 +11,12 @@ namespace engine {
 struct TimeState {
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
-  float time = 0;
-  float unscaledTime = 0;
+  double time = 0;
+  double unscaledTime = 0;
   double realtime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
-  float fixedTime = 0;
+  double fixedTime = 0;
   bool inFixedStep = false;
   int frameCount = 0;
   int targetFrameRate = -1;
@@ -25,14 +28,14 @@ class Time {
   // Inside a physics step this is the physics step, as the FixedUpdate hooks expect.
   static float deltaTime() { return s_.inFixedStep ? s_.fixedDeltaTime : s_.deltaTime; }
   static float unscaledDeltaTime() { return s_.unscaledDeltaTime; }
-  static float time() { return s_.time; }  // scaled seconds since start
-  static float unscaledTime() { return s_.unscaledTime; }
+  static double time() { return s_.time; }  // scaled seconds since start
+  static double unscaledTime() { return s_.unscaledTime; }
   static double realtimeSinceStartup() { return s_.realtime; }
   static float timeScale() { return s_.timeScale; }
   static void setTimeScale(float scale) { s_.timeScale = scale < 0 ? 0 : scale; }
   static float fixedDeltaTime() { return s_.fixedDeltaTime; }  // physics step in game seconds
   static void setFixedDeltaTime(float dt) { s_.fixedDeltaTime = dt > 1e-5f ? dt : 1e-5f; }
-  static float fixedTime() { return s_.fixedTime; }
+  static double fixedTime() { return s_.fixedTime; }
   static bool inFixedTimeStep() { return s_.inFixedStep; }
   static int frameCount() { return s_.frameCount; }
   static int targetFrameRate() { return s_.targetFrameRate; }

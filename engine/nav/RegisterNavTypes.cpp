@@ -9,12 +9,12 @@ namespace engine {
 
 void RegisterNavTypes() {
   Registry::Component<NavMeshAgent>("NavMeshAgent")
-      .Field("speed", &NavMeshAgent::speed)
+      .Field("speed", &NavMeshAgent::speed, Limits::AtLeast(0, 1e3))
       .Field("acceleration", &NavMeshAgent::acceleration)
       .Field("angularSpeed", &NavMeshAgent::angularSpeed)
       .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .Field("radius", &NavMeshAgent::radius)
-      .Field("height", &NavMeshAgent::height)
+      .Field("radius", &NavMeshAgent::radius, Limits::AtLeast(0, 1e3))
+      .Field("height", &NavMeshAgent::height, Limits::AtLeast(0, 1e3))
       .Field("updateRotation", &NavMeshAgent::updateRotation);
   Registry::Component<NavMeshSurface>("NavMeshSurface")
       .Field("layoutId", &NavMeshSurface::layoutId)
@@ -29,7 +29,7 @@ void RegisterNavTypes() {
       .Field("buildOnLoad", &NavMeshSurface::buildOnLoad);
   Registry::Component<NavMeshSource>("NavMeshSource")
       .Field("center", &NavMeshSource::center)
-      .Field("size", &NavMeshSource::size);
+      .Field("size", &NavMeshSource::size, Limits::AtLeast(0, 1e4));
 }
 
 }  // namespace engine

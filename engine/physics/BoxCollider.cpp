@@ -10,7 +10,7 @@ void BoxCollider::RegisterType() {
   Registry::Component<BoxCollider>("BoxCollider")
       .Field("isTrigger", TriggerField())
       .Field("center", &BoxCollider::center_)
-      .Field("size", &BoxCollider::size_);
+      .Field("size", &BoxCollider::size_, Limits::AtLeast(0, 1e4));
 }
 
 void BoxCollider::setCenter(Vec3 c) {

@@ -32,5 +32,7 @@ void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value)
 void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+int Prefs::AddInt(std::string_view key, int delta, int start) { return Store().AddInt(key, delta, start); }
+void Prefs::Save() { Store().Flush(); }
 
 }  // namespace engine

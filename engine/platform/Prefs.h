@@ -26,8 +26,11 @@ class Prefs {
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
   static void DeleteKey(std::string_view key);
-  // Every set is already on disk when it returns; kept for callers that flush at checkpoints.
-  static void Save() {}
+  // Adds delta to a counter, stopping at the ends of int; the new value.
+  static int AddInt(std::string_view key, int delta, int start = 0);
+  // Every set is already on disk when it returns unless the file could not take it (busy, full, read-only);
+  // this tries those writes again.
+  static void Save();
 
   // The store underneath, valid until the next Open or Close.
   static SettingsStore& Store();

@@ -4,14 +4,18 @@
 //
 // Contracts:
 // - Every Set/Delete is one transaction of its own and is on disk before it returns (WAL journal,
-//   synchronous=FULL; see SettingsStore.cpp for why FULL).
-// - Reading a key stored with another kind gives the default; so does a row the store cannot read.
+//   synchronous=FULL; see SettingsStore.cpp for why FULL) whenever the file can be written.
+// - Only a file SQLite itself calls damaged (not a database, or corrupt) is moved aside, as
+//   settings.db.damaged-<n> (never overwriting an earlier copy); the store then starts from defaults.
+// - Every other failure is passing and loses nothing: the file stays where it is, whatever can be read
+//   from it is read, the values live in memory, and the writes that could not be made are made later
+//   (at the next set, at Flush, at close) once the file takes them again. A busy file is waited for; a
+//   full disk or a read-only file or folder keeps the values in memory. Each trouble is reported once.
+// - Reading a key as another kind than it holds converts when the conversion is exact (the text "3" reads
+//   as the int 3, the float 2.0 as the int 2); otherwise the default comes back and the key is reported
+//   once. A stored value that a set would replace without it converting exactly to the new value's kind
+//   is first copied to the table prefs_aside(key, kind, value, replaced_at), so it is never lost silently.
 // - Keys and values are always bound as parameters, never spliced into SQL text.
-// - Opening never fails the game: a damaged or unusable file (not a database, a wrong schema, a read-only
-//   file, a directory in its place...) is moved aside as settings.db.damaged-<n> (never overwriting an earlier
-//   copy), reported once through the log, and the store starts from defaults in a fresh file. If no file can
-//   be used at all, the store runs in memory for this run and says so once.
-// - A write that fails later (disk full...) is reported once; the value still holds for this run.
 //
 // Does NOT: watch the file for changes made by another process (values are read once, at open), or
 // store anything but ints, floats and strings.
@@ -22,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 struct sqlite3;
@@ -34,7 +39,9 @@ class SettingsStore {
   static constexpr const char* kFileName = "settings.db";
 
   // Opens dataDir/settings.db, creating the folder and the file as needed.
-  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir);
+  // A write waits up to busyWaitMs for another process that holds the file; after that it is kept in memory
+  // and made later.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dataDir, int busyWaitMs = 5000);
   // A store that keeps its values for this run only.
   static std::unique_ptr<SettingsStore> InMemory();
   ~SettingsStore();
@@ -47,14 +54,19 @@ class SettingsStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
 
-  // writing: each call is durable before it returns
+  // writing: each call is durable before it returns when the file can be written
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
+  // Adds delta to the int at key (read as GetInt(key, start)), stopping at the ends of int; the new value.
+  int AddInt(std::string_view key, int delta, int start = 0);
+  // Tries again to write what an earlier failure left in memory only. True when nothing is left over.
+  bool Flush();
 
   // where it lives
-  bool persistent() const { return db_ != nullptr; }  // false: values last for this run only
+  bool persistent() const { return db_ != nullptr; }  // false: values are held in memory for now
+  bool unwritten() const { return pending_ > 0; }     // some values are not on disk yet
   const std::filesystem::path& path() const { return path_; }
   // Where a damaged file found at open was moved, if one was.
   const std::optional<std::filesystem::path>& damagedCopy() const { return damagedCopy_; }
@@ -64,26 +76,46 @@ class SettingsStore {
   struct Entry {
     Value value;
     bool stored = false;  // false while a failed write left it in memory only
+    // A stored row whose value does not fit its kind: `value` holds its text, for messages.
+    std::string oddKind;
+    bool odd = false;
+    bool asideFirst = false;  // the row on disk goes to prefs_aside before this value replaces it
   };
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  enum class Attach { kOpen, kDamaged, kPassing };
 
   SettingsStore() = default;
-  bool OpenFile(const std::filesystem::path& file, std::string& problem);
+  Attach OpenFile(std::string& problem);
+  bool OpenReadOnly(std::string& problem);
+  void LoadRows(sqlite3* db, int& rc);
   void CloseFile();
   void Set(std::string_view key, Value value);
-  bool Write(std::string_view key, const Value& value);
+  bool Write(std::string_view key, const Value& value, bool keepOldAside);
+  void TryReattach();
+  template <class T>
+  T Get(std::string_view key, T defaultValue, const char* kind) const;
+  bool Remove(std::string_view key);
+  void RetryPending();
+  void CountPending();
   void ReportWriteFailure(std::string_view key);
+  void ReportUnreadable(std::string_view key, const Entry& e, const char* asKind) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* aside_ = nullptr;
   std::filesystem::path path_;
   std::optional<std::filesystem::path> damagedCopy_;
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> pendingDeletes_;
+  size_t pending_ = 0;     // entries not stored plus deletes not made
+  bool reattach_ = false;  // the file exists but could not be opened for writing: try again later
   bool writeFailureReported_ = false;
+  int busyWaitMs_ = 5000;
+  mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> reportedKeys_;
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ class ParticleEffect : public Component {
  private:
   ParticleEffectId id_;
   bool playing_ = false;
-  float endTime_ = 0;  // without a particle system: when the effect is over
+  double endTime_ = 0;  // without a particle system: when the effect is over
 };
 
 }  // namespace engine

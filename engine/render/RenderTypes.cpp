@@ -21,7 +21,7 @@ void RegisterRenderTypes() {
       .Field("depth", &Camera::depth);
   Registry::Component<MeshRenderer>("MeshRenderer")
       .Field("mesh", &MeshRenderer::mesh)
-      .Field("size", &MeshRenderer::size)
+      .Field("size", &MeshRenderer::size, Limits::AtLeast(0, 1e4))
       .Field("center", &MeshRenderer::center)
       .Field("color", &MeshRenderer::color)
       .Field("shading", &MeshRenderer::shading)
@@ -53,8 +53,8 @@ void RegisterRenderTypes() {
       .Field("ambientStrength", &Skybox::ambientStrength)
       .Field("fog", &Skybox::fog)
       .Field("fogColor", &Skybox::fogColor)
-      .Field("fogStart", &Skybox::fogStart)
-      .Field("fogEnd", &Skybox::fogEnd);
+      .Field("fogStart", &Skybox::fogStart, Limits::AtLeast(0))
+      .Field("fogEnd", &Skybox::fogEnd, Limits::AtLeast(0));
 }
 
 }  // namespace engine

@@ -83,6 +83,12 @@ int Window::OnEvent(void* self, SDL_Event* event) {
     case SDL_WINDOWEVENT_RESIZED:
       w->RefreshSize();
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      w->focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      w->focused_ = true;
+      break;
     case SDL_WINDOWEVENT_CLOSE:
       w->closeRequested_ = true;
       break;

@@ -40,6 +40,9 @@ class Window {
 
   // ---- state ----
   bool minimised() const { return minimised_; }
+  bool focused() const { return focused_; }  // false while another window has the keyboard and pointer
+  // Minimised, hidden or without focus: where a phone game would be sent to the background.
+  bool inBackground() const { return minimised_ || !focused_; }
   bool headless() const { return headless_; }  // the offscreen driver: nothing on a display
   bool closeRequested() const { return closeRequested_; }
   // Let the screen saver and display sleep run (true) or keep the screen on (false).
@@ -60,6 +63,7 @@ class Window {
   void* context_ = nullptr;
   int width_ = 0, height_ = 0;
   bool minimised_ = false;
+  bool focused_ = true;
   bool headless_ = false;
   bool closeRequested_ = false;
   bool sleepAllowed_ = true;

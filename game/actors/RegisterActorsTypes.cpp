@@ -18,7 +18,7 @@ void RegisterActorsTypes() {
   Registry::Component<SkinnedMesh>("SkinnedMesh").Field("rootBone", &SkinnedMesh::rootBone);
   Registry::Component<Agent>("Agent")
       .Field("aimT", &Agent::aimT)
-      .Field("_MaxHp", &Agent::_MaxHp)
+      .Field("_MaxHp", &Agent::_MaxHp, engine::Limits::Above(0))
       .Field("mAnimator", &Agent::mAnimator);
   Registry::Component<Projectile>("Projectile").Field("bulletImp", &Projectile::bulletImp);
   Registry::Component<explosionBarrel>("explosionBarrel")

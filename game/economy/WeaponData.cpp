@@ -1,5 +1,7 @@
 #include "game/economy/WeaponData.h"
 
+#include <climits>
+
 #include "engine/platform/Prefs.h"
 
 namespace farshot {
@@ -25,7 +27,8 @@ const WeaponData& WeaponData::GetActiveWeapon() {
 }
 
 const WeaponData& WeaponData::GetNextWeapon() {
-  const WeaponData* w = FindWeapon(StoredWeapon() + 1);
+  const int stored = StoredWeapon();  // the largest int has no next weapon (and must not wrap)
+  const WeaponData* w = stored < INT_MAX ? FindWeapon(stored + 1) : nullptr;
   return w ? *w : Missing();
 }
 

@@ -92,9 +92,10 @@ void GameManager::loadLevel(SceneIndex sceneIndex) {
   StartCoroutine(SceneLoad_Transition_CR());
 }
 
-void GameManager::increaseLevel() { engine::Prefs::SetInt(kCurrentLevelKey, currentLevel() + 1); }
+// Counters stop at the largest int rather than wrap.
+void GameManager::increaseLevel() { engine::Prefs::AddInt(kCurrentLevelKey, 1, 1); }
 
-void GameManager::increaseEnvironmenLevel() { engine::Prefs::SetInt(kEnvironmentLevelKey, environmentLevel() + 1); }
+void GameManager::increaseEnvironmenLevel() { engine::Prefs::AddInt(kEnvironmentLevelKey, 1, 1); }
 
 void GameManager::onNextLevel() {
   SetNextScene();

@@ -43,7 +43,7 @@ void RegisterFlowTypes() {
   engine::Registry::Component<LevelGround>("LevelGround").Field("skyBox", &LevelGround::skyBox);
 
   // The train of the train mode.
-  engine::Registry::Component<Train>("Train").Field("speed", &Train::speed);
+  engine::Registry::Component<Train>("Train").Field("speed", &Train::speed, engine::Limits::AtLeast(0, 1e3));
 }
 
 }  // namespace farshot

@@ -100,7 +100,7 @@ TEST(HudE2E, TheCountersFollowEveryShotReloadAndDeathOfABotRaid) {
     if ((*bar)["active"]) {
       ++reloading;
       EXPECT_GT((*bar)["value"].get<float>(), 0.0f);
-      EXPECT_LT((*bar)["value"].get<float>(), 1.0f);
+      EXPECT_LE((*bar)["value"].get<float>(), 1.0f);  // full in the reload's last frame
     }
     if (ammoSeen.empty() || ammoSeen.back() != (*a)["text"]) ammoSeen.push_back((*a)["text"]);
     if (killsSeen.empty() || killsSeen.back() != kills) killsSeen.push_back(kills);

@@ -12,54 +12,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/engine/platform/SettingsFiles.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs SQL on a file directly, as another tool would.
-void RawSql(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
-
-std::vector<std::string> RawRows(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  std::vector<std::string> rows;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return rows;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::string row;
-      for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        if (c) row += "|";
-        const unsigned char* t = sqlite3_column_text(st, c);
-        row += t ? reinterpret_cast<const char*>(t) : "NULL";
-      }
-      rows.push_back(row);
-    }
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return rows;
-}
+using test::RawRows;
+using test::RawSql;
+using test::ReadBytes;
+using test::WriteBytes;
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -94,30 +57,53 @@ TEST_F(SettingsStoreTest, MissingKeysGiveTheDefault) {
   EXPECT_EQ(store->GetString("name", "none"), "none");
 }
 
-// Reading a key with another kind than it was stored with gives the caller's default, before and after a
-// reopen; storing it again with a new kind replaces the kind.
-TEST_F(SettingsStoreTest, AKeyReadAsAnotherKindGivesTheDefault) {
+// Reading a key with another kind than it was stored with converts when nothing changes in the conversion,
+// and gives the caller's default otherwise, before and after a reopen; storing it again with a new kind
+// replaces the kind, and a value the new one does not keep goes to prefs_aside first.
+TEST_F(SettingsStoreTest, AKeyReadAsAnotherKindConvertsOnlyWhenExact) {
   auto store = Open();
   store->SetInt("i", 5);
+  store->SetInt("big", 16777217);  // no float holds it
   store->SetFloat("f", 1.5f);
+  store->SetFloat("whole", 3.0f);
   store->SetString("s", "12");
+  store->SetString("word", "Marksman");
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "same run" : "after reopen");
-    EXPECT_FLOAT_EQ(store->GetFloat("i", -1), -1);
-    EXPECT_EQ(store->GetString("i", "d"), "d");
+    EXPECT_FLOAT_EQ(store->GetFloat("i", -1), 5.0f);
+    EXPECT_EQ(store->GetString("i", "d"), "5");
+    EXPECT_FLOAT_EQ(store->GetFloat("big", -1), -1);
     EXPECT_EQ(store->GetInt("f", -1), -1);
-    EXPECT_EQ(store->GetString("f", "d"), "d");
-    EXPECT_EQ(store->GetInt("s", -1), -1);
-    EXPECT_FLOAT_EQ(store->GetFloat("s", -1), -1);
+    EXPECT_EQ(store->GetString("f", "d"), "1.5");
+    EXPECT_EQ(store->GetInt("whole", -1), 3);
+    EXPECT_EQ(store->GetInt("s", -1), 12);
+    EXPECT_FLOAT_EQ(store->GetFloat("s", -1), 12.0f);
+    EXPECT_EQ(store->GetInt("word", -1), -1);
     EXPECT_TRUE(store->HasKey("i") && store->HasKey("f") && store->HasKey("s"));
     store.reset();
     store = Open();
   }
-  store->SetFloat("i", 3.0f);
+  store->SetFloat("i", 3.0f);  // 5 reads back exactly as a float: nothing is kept aside
+  store->SetInt("word", 1);    // "Marksman" is no int: it is kept aside
   store.reset();
   store = Open();
-  EXPECT_EQ(store->GetInt("i", -1), -1);
   EXPECT_FLOAT_EQ(store->GetFloat("i", -1), 3.0f);
+  EXPECT_EQ(store->GetInt("word", -1), 1);
+  EXPECT_EQ(RawRows(file(), "SELECT key, kind, value FROM prefs_aside"),
+            std::vector<std::string>{"word|string|Marksman"});
+}
+
+// Counters stop at the ends of int instead of wrapping round.
+TEST_F(SettingsStoreTest, CountersStopAtTheLargestInt) {
+  auto store = Open();
+  EXPECT_EQ(store->AddInt("currentLevel", 1, 1), 2);
+  store->SetInt("currentLevel", 2147483646);
+  EXPECT_EQ(store->AddInt("currentLevel", 1, 1), 2147483647);
+  EXPECT_EQ(store->AddInt("currentLevel", 1, 1), 2147483647);
+  store->SetInt("low", -2147483647 - 1);
+  EXPECT_EQ(store->AddInt("low", -5), -2147483647 - 1);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("currentLevel", 0), 2147483647);
 }
 
 TEST_F(SettingsStoreTest, DeletedKeysStayDeleted) {
@@ -171,26 +157,40 @@ TEST_F(SettingsStoreTest, TheFileHoldsOnePrefsTableInWalMode) {
   EXPECT_EQ(RawRows(file(), "SELECT name FROM sqlite_schema WHERE type = 'table'"), std::vector<std::string>{"prefs"});
 }
 
-// Rows written by hand whose value does not fit their kind read as missing, without harming the rest.
-TEST_F(SettingsStoreTest, RowsThatDoNotFitTheirKindReadAsMissing) {
+// Rows written by hand: a value whose text or number is exactly of its kind reads as that value; one that
+// is not reads as missing (reported once), without harming the rest, and a new value keeps it aside.
+TEST_F(SettingsStoreTest, RowsThatDoNotFitTheirKindAreConvertedOrKeptAside) {
   RawSql(file(),
          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
          "INSERT INTO prefs VALUES('a', 'int', 'abc'), ('b', 'bool', 1), ('c', 'int', 99999999999),"
-         " ('d', 'string', NULL), ('e', 'float', 7), ('ok', 'int', 3);");
+         " ('d', 'string', NULL), ('e', 'float', 7), ('ok', 'int', 3), ('environmentLevel', 'int', '3'),"
+         " ('g', 'int', 4.0), ('h', 'int', 4.5), ('m', 'float', '2.25');");
+  std::vector<std::string> logged;
+  Log::SetSink([&](LogLevel, std::string_view msg) { logged.emplace_back(msg); });
   auto store = Open();
   EXPECT_FALSE(store->damagedCopy().has_value());
+  EXPECT_EQ(store->GetInt("a", -1), -1);
   EXPECT_EQ(store->GetInt("a", -1), -1);
   EXPECT_EQ(store->GetInt("b", -1), -1);
   EXPECT_EQ(store->GetInt("c", -1), -1);
   EXPECT_EQ(store->GetString("d", "def"), "def");
   EXPECT_FLOAT_EQ(store->GetFloat("e", -1), 7.0f);
   EXPECT_EQ(store->GetInt("ok", -1), 3);
-  store->SetInt("a", 4);  // a good value replaces the bad row
+  EXPECT_EQ(store->GetInt("environmentLevel", 2), 3);
+  EXPECT_EQ(store->GetInt("g", -1), 4);
+  EXPECT_EQ(store->GetInt("h", -1), -1);
+  EXPECT_FLOAT_EQ(store->GetFloat("m", -1), 2.25f);
+  EXPECT_EQ(logged.size(), 5u);  // a, b, c, d, h: once each
+  EXPECT_NE(logged.at(0).find("'abc'"), std::string::npos) << logged.at(0);
+  store->SetInt("a", 4);  // a good value replaces the bad row, which is kept
+  store->SetInt("ok", 5);
   store.reset();
+  Log::SetSink(nullptr);
   EXPECT_EQ(Open()->GetInt("a", -1), 4);
+  EXPECT_EQ(RawRows(file(), "SELECT key, kind, value FROM prefs_aside"), std::vector<std::string>{"a|int|abc"});
 }
 
-// A file the store cannot use is kept, byte for byte, beside a fresh store that starts from defaults.
+// A file SQLite calls damaged is kept, byte for byte, beside a fresh store that starts from defaults.
 TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
   struct Case {
     const char* what;
@@ -198,8 +198,6 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
   };
   const std::vector<Case> cases = {
       {"not a database", [](const fs::path& f) { WriteBytes(f, "these are not the bytes of a database\n"); }},
-      {"wrong prefs columns", [](const fs::path& f) { RawSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); }},
-      {"someone else's tables", [](const fs::path& f) { RawSql(f, "CREATE TABLE scores(v INTEGER)"); }},
       {"truncated",
        [](const fs::path& f) {
          RawSql(f,
@@ -208,15 +206,13 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
          std::string bytes = ReadBytes(f);
          WriteBytes(f, bytes.substr(0, bytes.size() / 2));
        }},
-      {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempDir here;
     fs::path f = here.path() / "settings.db";
     c.damage(f);
-    bool wasFolder = fs::is_directory(f);
-    std::string before = wasFolder ? "" : ReadBytes(f);
+    std::string before = ReadBytes(f);
 
     std::vector<std::string> logged;
     Log::SetSink([&](LogLevel, std::string_view msg) { logged.emplace_back(msg); });
@@ -226,9 +222,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) 
     ASSERT_EQ(logged.size(), 1u);  // reported once
     EXPECT_NE(logged[0].find("settings.db.damaged-1"), std::string::npos) << logged[0];
     EXPECT_EQ(*store->damagedCopy(), here.path() / "settings.db.damaged-1");
-    if (!wasFolder) {
-      EXPECT_EQ(ReadBytes(*store->damagedCopy()), before);
-    }
+    EXPECT_EQ(ReadBytes(*store->damagedCopy()), before);
     EXPECT_EQ(store->GetInt("Wallet", 0), 0);
     store->SetInt("Wallet", 10);
     store.reset();
@@ -249,39 +243,6 @@ TEST_F(SettingsStoreTest, ASecondDamagedFileNeverOverwritesTheFirstCopy) {
   EXPECT_EQ(ReadBytes(dir.path() / "settings.db.damaged-1"), "first damaged file");
   EXPECT_EQ(ReadBytes(dir.path() / "settings.db.damaged-2"), "an unrelated earlier copy");
   EXPECT_EQ(ReadBytes(dir.path() / "settings.db.damaged-3"), "second damaged file");
-}
-
-// A file the store may not write would lose every set of the run. Root writes read-only files anyway, so
-// as root the check runs in a child that has become an unprivileged user.
-TEST_F(SettingsStoreTest, AReadOnlyFileIsKeptAside) {
-  Open()->SetInt("Wallet", 5);
-  fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  auto check = [&]() -> int {
-    auto store = Open();
-    if (!store->damagedCopy()) return 1;
-    if (store->GetInt("Wallet", 0) != 0) return 2;
-    store->SetInt("Wallet", 6);
-    store.reset();
-    if (Open()->GetInt("Wallet", 0) != 6) return 3;
-    return 0;
-  };
-  if (geteuid() != 0) {
-    EXPECT_EQ(check(), 0);
-    return;
-  }
-  constexpr uid_t kNobody = 65534;
-  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
-  ASSERT_EQ(chown(file().c_str(), kNobody, kNobody), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(10);
-    _exit(check());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not moved aside, 2: not defaults, 3: not writable afterwards";
 }
 
 // No usable folder at all: the game goes on with values for this run only.

@@ -45,6 +45,17 @@ TEST_F(WindowTest, OpensPortraitWithAGles3ContextAndFollowsItsEvents) {
   Send(SDL_WINDOWEVENT_RESTORED);
   EXPECT_FALSE(window_->minimised());
 
+  // Losing the focus puts the game in the background just as minimising does.
+  EXPECT_FALSE(window_->inBackground());
+  Send(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(window_->focused());
+  EXPECT_TRUE(window_->inBackground());
+  Send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(window_->inBackground());
+  Send(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(window_->inBackground());
+  Send(SDL_WINDOWEVENT_RESTORED);
+
   window_->SetSize(720, 1280);
   EXPECT_EQ(window_->width(), 720);
   EXPECT_EQ(window_->height(), 1280);

@@ -56,8 +56,10 @@ TEST_F(StoredValuesTest, EveryPropertyReadsAndWritesItsOwnKeyWithNothingCached) 
 
   engine::Prefs::SetInt("Wallet", 7);  // written behind the property's back
   EXPECT_EQ(UpgradeManager::Wallet(), 7);
-  // A value stored with another kind reads as the default.
+  // A value stored with another kind reads as that value when it converts exactly, else as the default.
   engine::Prefs::SetInt("Reload_Speed", 3);
+  EXPECT_FLOAT_EQ(UpgradeManager::Reload_Speed(), 3.0f);
+  engine::Prefs::SetString("Reload_Speed", "fast");
   EXPECT_FLOAT_EQ(UpgradeManager::Reload_Speed(), 2.5f);
 }
 
