@@ -64,7 +64,6 @@ bool Renderer::Init(std::string& error) {
   mesh_.fog = m.Location("uFog");
   mesh_.shadowMap = m.Location("uShadowMap");
   mesh_.shadowStrength = m.Location("uShadowStrength");
-  mesh_.shadowTexel = m.Location("uShadowTexel");
   depth_.model = depth_.program.Location("uModel");
   depth_.viewProj = depth_.program.Location("uViewProj");
   outline_.model = outline_.program.Location("uModel");
@@ -372,7 +371,6 @@ void Renderer::SetMeshFrameUniforms() {
   ShaderProgram::Set(mesh_.fogColor, Rgb(env_.fogColor));
   ShaderProgram::Set(mesh_.fog, Vec3(env_.fogStart, env_.fogEnd, env_.fog ? 1.0f : 0.0f));
   ShaderProgram::Set(mesh_.shadowStrength, std::clamp(env_.shadowStrength, 0.0f, 1.0f));
-  ShaderProgram::Set(mesh_.shadowTexel, 0.75f / static_cast<float>(shadow_.size()));
   ShaderProgram::Set(mesh_.shadowMap, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());

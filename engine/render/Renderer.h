@@ -107,7 +107,7 @@ class Renderer {
   struct MeshProgram {
     ShaderProgram program;
     int model, normalMat, viewProj, lightViewProj, smooth, normalOffset, color, lit, toSun, sunColor, ambSky,
-        ambEquator, ambGround, camPos, fogColor, fog, shadowMap, shadowStrength, shadowTexel;
+        ambEquator, ambGround, camPos, fogColor, fog, shadowMap, shadowStrength;
   };
   struct SimpleProgram {
     ShaderProgram program;
