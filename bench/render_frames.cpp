@@ -1,6 +1,15 @@
-// Rendered frames per second at 540 x 960 under the offscreen driver (llvmpipe, LP_NUM_THREADS=2
-// unless set otherwise), through the whole frame loop: components gathered, shadow map, scene,
-// sky, outlines, particles, present, and glFinish so the frame is really drawn.
+// Frame cost of the game's play scenes, and rendered frames per second of a test scene.
+//
+// BM_PlayScene/<layout>/<drawn>: the real game (the intro, then the raid scene on layout 1, 2 or 3,
+// picked through the stored "environmentLevel") played by the bot, frame by frame on the fixed
+// 1/60 s clock. Counted are the frames from the one where aiming opens to the level's end (or
+// --level-frames): mean and worst ms a frame, and the worst of the frames where an enemy died.
+// drawn=1 renders at 540 x 960 under the offscreen driver (llvmpipe, LP_NUM_THREADS=2 unless set
+// otherwise) with glFinish closing each frame, else llvmpipe queues frames and the figure lies;
+// drawn=0 runs without drawing (null render mode).
+//
+// BM_RenderFrames: rendered frames through the whole frame loop: components gathered, shadow map,
+// scene, sky, outlines, particles, present, and glFinish so the frame is really drawn.
 //
 //   render_frames                          the built-in scene: ground, sky, ~40 boxes, 8 figures
 //   render_frames --scene=FILE.json        any scene file instead (a camera tagged MainCamera in it);
@@ -8,14 +17,20 @@
 //   render_frames --shot=FILE.png          also saves one frame, to look at
 //   render_frames --fov=18                 the main camera's field of view (a scoped look)
 //   render_frames --msaa=4                 multisampled edges
+//   render_frames --level-frames=1800      frames of a play scene counted at most (after aiming opens)
+//   render_frames --benchmark_filter=PlayScene   only the play scenes
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/DataLoader.h"
 #include "engine/core/Engine.h"
@@ -23,7 +38,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,6 +49,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/core/EventManager.h"
 
 namespace {
 
@@ -39,6 +57,7 @@ std::string g_scene;
 std::string g_shot;
 float g_fov = 0;
 int g_msaa = 0;
+int g_levelFrames = 1800;
 
 using namespace engine;
 
@@ -178,6 +197,99 @@ void BM_RenderFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// The raid played by the bot on one layout, drawn or not; see the top of the file.
+void BM_PlayScene(benchmark::State& state) {
+  const int layout = static_cast<int>(state.range(0));
+  const bool drawn = state.range(1) != 0;
+  // The layout number the stored counter gives (counter n -> layout n for 1..3).
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("farshot-bench-" + std::to_string(layout));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  if (auto store = SettingsStore::Open(dir)) store->SetInt("environmentLevel", layout);
+
+  std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
+  if (drawn)
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");  // null render mode
+
+  double sumMs = 0, worstMs = 0, worstDeathMs = 0;
+  int frames = 0, deaths = 0, toAim = 0;
+  for (auto _ : state) {
+    farshot::AppOptions o;
+    o.headless = true;
+    o.bot = true;
+    o.seed = 4;
+    o.dataDir = dir.string();
+    farshot::GameApp app(o);
+    std::string error;
+    if (!app.Init(error)) {
+      state.SkipWithError(("cannot start the game: " + error).c_str());
+      break;
+    }
+    // Handlers on the raid scene's bus, added once that scene is active (its bus drops them with it).
+    bool hooked = false, aiming = false, over = false;
+    int killed = 0;
+    const int key = 0x6265;
+    int frame = 0;
+    while (!app.ended() && frames < g_levelFrames && !over && frame < 60 * 120) {
+      if (!hooked && SceneManager::activeSceneName() == "Game_Main_Raid") {
+        hooked = true;
+        farshot::EventManager::onGameStart.Add(&key, key, [&aiming] { aiming = true; });
+        farshot::EventManager::onLevelCompleted.Add(&key, key, [&over](bool) { over = true; });
+        farshot::EventManager::onEnemyCount.Subscribe(&key, key, [&killed](int) { ++killed; });
+      }
+      const bool counted = aiming;
+      const int killedBefore = killed;
+      auto t0 = std::chrono::steady_clock::now();
+      if (!app.StepFrame(error)) break;
+      if (drawn) glFinish();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      ++frame;
+      if (!counted) {
+        if (aiming) toAim = frame;
+        continue;
+      }
+      sumMs += ms;
+      worstMs = std::max(worstMs, ms);
+      ++frames;
+      if (killed != killedBefore) {
+        ++deaths;
+        worstDeathMs = std::max(worstDeathMs, ms);
+      }
+    }
+    farshot::EventManager::onEnemyCount.Unsubscribe(&key, key);
+    if (hooked && SceneManager::activeSceneName() == "Game_Main_Raid") {
+      farshot::EventManager::onGameStart.Remove(&key, key);
+      farshot::EventManager::onLevelCompleted.Remove(&key, key);
+    }
+    state.SetIterationTime(sumMs / 1000.0);
+  }
+  if (driver.empty())
+    unsetenv("SDL_VIDEODRIVER");
+  else
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  fs::remove_all(dir, ec);
+  if (frames == 0) {
+    state.SkipWithError("no frame of the raid was counted (aiming never opened)");
+    return;
+  }
+  state.counters["mean_ms"] = sumMs / frames;
+  state.counters["worst_ms"] = worstMs;
+  state.counters["death_worst_ms"] = worstDeathMs;
+  state.counters["deaths"] = deaths;
+  state.counters["frames"] = frames;
+  state.counters["aim_frame"] = toAim;
+}
+BENCHMARK(BM_PlayScene)
+    ->ArgNames({"layout", "drawn"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +303,8 @@ int main(int argc, char** argv) {
       g_msaa = std::atoi(argv[i] + 7);
     else if (std::strncmp(argv[i], "--fov=", 6) == 0)
       g_fov = static_cast<float>(std::atof(argv[i] + 6));
+    else if (std::strncmp(argv[i], "--level-frames=", 15) == 0)
+      g_levelFrames = std::max(1, std::atoi(argv[i] + 15));
     else if (std::strncmp(argv[i], "--shot=", 7) == 0)
       g_shot = argv[i] + 7;
     else

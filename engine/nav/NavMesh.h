@@ -82,6 +82,7 @@ class NavMesh {
 
  private:
   friend class NavMeshBuilder;
+  friend class NavMeshFile;
   NavMesh(dtNavMesh* mesh, const NavBuildSettings& settings, Vec3 boundsMin, Vec3 boundsMax);
   bool FindPoly(Vec3 point, Vec3 halfExtents, unsigned int& ref, Vec3& nearest) const;
 

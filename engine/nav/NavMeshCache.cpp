@@ -24,6 +24,11 @@ NavBuildResult NavMeshCache::GetOrBuild(std::string_view layoutId, const NavGeom
   return result;
 }
 
+void NavMeshCache::Insert(std::string_view layoutId, const NavBuildSettings& settings, std::shared_ptr<NavMesh> mesh) {
+  if (layoutId.empty() || !mesh) return;
+  entries_.insert_or_assign(std::string(layoutId), Entry{settings, std::move(mesh)});
+}
+
 void NavMeshCache::Remove(std::string_view layoutId) {
   auto it = entries_.find(layoutId);
   if (it != entries_.end()) entries_.erase(it);

@@ -23,6 +23,9 @@ class NavMeshCache {
   // The cached mesh if there is one, otherwise a fresh build (cached when it succeeds).
   NavBuildResult GetOrBuild(std::string_view layoutId, const NavGeometry& geometry, const NavBuildSettings& settings);
 
+  // Keeps a mesh made elsewhere (a baked file) under `layoutId`; an empty id keeps nothing.
+  void Insert(std::string_view layoutId, const NavBuildSettings& settings, std::shared_ptr<NavMesh> mesh);
+
   void Remove(std::string_view layoutId);
   void Clear();
   int size() const { return static_cast<int>(entries_.size()); }

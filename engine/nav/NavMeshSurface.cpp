@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -96,7 +97,25 @@ bool NavMeshSurface::BuildNavMesh() {
   } else {
     NavGeometry geometry;
     CollectGeometry(geometry);
-    result = NavMeshCache::Shared().GetOrBuild(layoutId, geometry, settings);
+    if (!layoutId.empty()) {
+      // The layout's baked mesh, when it was baked from this very geometry and these settings.
+      NavMeshFile::LoadResult baked =
+          NavMeshFile::Load(NavMeshFile::PathFor(layoutId), NavMeshFile::Key(geometry, settings), settings);
+      if (baked.mesh) {
+        NavMeshCache::Shared().Insert(layoutId, settings, baked.mesh);
+        result.mesh = std::move(baked.mesh);
+      } else {
+        // Reported once a run, as the build below is cached under the layout id: a layout without a
+        // baked file is only slower to load, a stale or broken one says the content step was missed.
+        const std::string why =
+            "NavMeshSurface at " + transform().Path() + ": " + baked.error + "; building it with Recast";
+        if (baked.status == NavMeshFile::Status::Missing)
+          Log::Info(why);
+        else
+          Log::Warning(why);
+      }
+    }
+    if (!result.mesh) result = NavMeshCache::Shared().GetOrBuild(layoutId, geometry, settings);
   }
   if (!result.ok()) {
     lastError_ = result.error;

@@ -9,9 +9,12 @@
 // anything else is left out. Mesh collider triangles count as facing up whichever way they are wound
 // (collision meshes carry no facing).
 //
-// The mesh is built with Recast, or taken from the run's cache under `layoutId`, and given to
-// NavSystem, whose agents then walk on it. Built when the scene has loaded, or on the surface's first
-// frame when it came later (a layout placed by code), or whenever BuildNavMesh is called.
+// The mesh is taken from the run's cache under `layoutId`, else loaded with Detour from the layout's
+// baked file (NavMeshFile, when it was baked from the same geometry and settings), else built with
+// Recast (reported once a run: a missing baked file as information, a stale or broken one as a
+// warning), and given to NavSystem, whose agents then walk on it. Built when the scene has loaded,
+// or on the surface's first frame when it came later (a layout placed by code), or whenever
+// BuildNavMesh is called.
 //
 // A broken layout (no floor, bad settings) is logged with the surface's object path and leaves the
 // scene without a mesh: agents then stand still.

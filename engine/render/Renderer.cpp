@@ -19,7 +19,7 @@ Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
 Renderer::Renderer(const RendererDesc& desc) : desc_(desc), overlay_(desc.overlayQuads) {
   items_.reserve(static_cast<size_t>(std::max(desc_.maxDrawItems, 1)));
   outlines_.reserve(static_cast<size_t>(std::clamp(desc_.maxOutlines, 1, 254)));
-  transparentOrder_.reserve(items_.capacity());
+  drawOrder_.reserve(items_.capacity());
   inView_.resize(items_.capacity());
   sortKeys_.resize(items_.capacity());
   particleVerts_.resize(static_cast<size_t>(std::max(desc_.maxParticleQuads, 1)) * 4);
@@ -64,7 +64,6 @@ bool Renderer::Init(std::string& error) {
   mesh_.fog = m.Location("uFog");
   mesh_.shadowMap = m.Location("uShadowMap");
   mesh_.shadowStrength = m.Location("uShadowStrength");
-  mesh_.shadowTexel = m.Location("uShadowTexel");
   depth_.model = depth_.program.Location("uModel");
   depth_.viewProj = depth_.program.Location("uViewProj");
   outline_.model = outline_.program.Location("uModel");
@@ -330,6 +329,7 @@ void Renderer::Cull() {
     inView_[i] =
         static_cast<uint8_t>((SphereInside(cam, centre, r) ? 1 : 0) | (SphereInside(light, centre, r) ? 2 : 0));
     if (!(inView_[i] & 1)) ++stats_.culled;
+    sortKeys_[i] = glm::dot(centre - camera_.position, centre - camera_.position);
   }
 }
 
@@ -371,7 +371,6 @@ void Renderer::SetMeshFrameUniforms() {
   ShaderProgram::Set(mesh_.fogColor, Rgb(env_.fogColor));
   ShaderProgram::Set(mesh_.fog, Vec3(env_.fogStart, env_.fogEnd, env_.fog ? 1.0f : 0.0f));
   ShaderProgram::Set(mesh_.shadowStrength, std::clamp(env_.shadowStrength, 0.0f, 1.0f));
-  ShaderProgram::Set(mesh_.shadowTexel, 0.75f / static_cast<float>(shadow_.size()));
   ShaderProgram::Set(mesh_.shadowMap, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadow_.texture());
@@ -393,9 +392,16 @@ void Renderer::DrawMeshItem(const DrawItem& it, bool transparent) {
 }
 
 void Renderer::OpaquePass() {
+  // Front to back: what is near fills the depth buffer first, so the fragments it hides further back
+  // fail the depth test before they are shaded.
+  drawOrder_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (items_[static_cast<size_t>(i)].shading != Shading::Transparent && (inView_[static_cast<size_t>(i)] & 1))
+      drawOrder_.push_back(i);
+  std::sort(drawOrder_.begin(), drawOrder_.end(),
+            [this](int a, int b) { return sortKeys_[static_cast<size_t>(a)] < sortKeys_[static_cast<size_t>(b)]; });
   SetMeshFrameUniforms();
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].shading != Shading::Transparent && (inView_[i] & 1)) DrawMeshItem(items_[i], false);
+  for (int i : drawOrder_) DrawMeshItem(items_[static_cast<size_t>(i)], false);
 }
 
 void Renderer::SkyPass() {
@@ -478,23 +484,24 @@ void Renderer::OutlinePass() {
 }
 
 void Renderer::TransparentPass() {
-  transparentOrder_.clear();
+  drawOrder_.clear();
   Vec3 eye = camera_.position;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const DrawItem& it = items_[static_cast<size_t>(i)];
     if (it.shading != Shading::Transparent || !(inView_[static_cast<size_t>(i)] & 1)) continue;
     Vec3 p(it.model[3]);
     sortKeys_[static_cast<size_t>(i)] = glm::dot(p - eye, p - eye);
-    transparentOrder_.push_back(i);
+    drawOrder_.push_back(i);
   }
-  if (transparentOrder_.empty()) return;
-  std::sort(transparentOrder_.begin(), transparentOrder_.end(),
+  if (drawOrder_.empty()) return;
+  // Back to front, by the object's origin, so that blending layers the nearer over the farther.
+  std::sort(drawOrder_.begin(), drawOrder_.end(),
             [this](int a, int b) { return sortKeys_[static_cast<size_t>(a)] > sortKeys_[static_cast<size_t>(b)]; });
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   SetMeshFrameUniforms();
-  for (int i : transparentOrder_) DrawMeshItem(items_[static_cast<size_t>(i)], true);
+  for (int i : drawOrder_) DrawMeshItem(items_[static_cast<size_t>(i)], true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -107,7 +107,7 @@ class Renderer {
   struct MeshProgram {
     ShaderProgram program;
     int model, normalMat, viewProj, lightViewProj, smooth, normalOffset, color, lit, toSun, sunColor, ambSky,
-        ambEquator, ambGround, camPos, fogColor, fog, shadowMap, shadowStrength, shadowTexel;
+        ambEquator, ambGround, camPos, fogColor, fog, shadowMap, shadowStrength;
   };
   struct SimpleProgram {
     ShaderProgram program;
@@ -136,9 +136,9 @@ class Renderer {
   std::vector<CapsuleKey> capsules_;
   std::vector<DrawItem> items_;
   std::vector<OutlineStyle> outlines_;
-  std::vector<int> transparentOrder_;
+  std::vector<int> drawOrder_;   // the opaque pass's, then the transparent pass's order of items
   std::vector<uint8_t> inView_;  // per item: 1 seen by the camera, 2 inside the shadow box
-  std::vector<float> sortKeys_;
+  std::vector<float> sortKeys_;  // squared distance from the camera, per item
   std::vector<ParticleVertex> particleVerts_;
 
   CameraMath camera_;

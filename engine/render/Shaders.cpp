@@ -43,18 +43,13 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 out vec4 fragColor;
 
+// One tap: the depth texture compares and filters the four texels around the point itself.
 float Shadow() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float t = uShadowTexel;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-  return s * 0.25;
+  return texture(uShadowMap, p);
 }
 
 void main() {

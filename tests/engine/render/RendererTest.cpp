@@ -1,5 +1,6 @@
 #include <stb_image.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GlFixture.h"
@@ -284,6 +285,56 @@ TEST_F(RendererTest, TransparentItemsBlendOverWhatIsBehindThem) {
   EXPECT_GT(through.r, 0.2f);  // some of the red glass
   EXPECT_GT(through.b, 0.4f);  // and the blue box still shows through it
   EXPECT_NEAR(through.b, 0.5f, 0.03f);
+}
+
+// Opaque items are drawn nearest first whatever order they come in, and the picture is the same:
+// a row of boxes receding behind each other, a ground and a glass pane in front, submitted near to
+// far and far to near.
+TEST_F(RendererTest, ThePictureDoesNotDependOnTheOrderItemsAreSubmitted) {
+  env_.sunDirection = glm::normalize(Vec3(0.3f, -1, 0.5f));
+  auto draw = [this](bool reversed, std::vector<uint8_t>& px) {
+    renderer_->BeginFrame(w_, h_);
+    renderer_->SetCamera(camera_);
+    renderer_->SetEnvironment(env_);
+    std::vector<DrawItem> items;
+    Vec3 scale;
+    DrawItem ground;
+    ground.mesh = renderer_->ShapeMesh(MeshKind::Plane, Vec3(40, 0, 40), scale);
+    ground.model = glm::scale(Mat4(1.0f), scale);
+    ground.color = Color(0.55f, 0.62f, 0.38f, 1);
+    items.push_back(ground);
+    for (int i = 0; i < 5; ++i) {
+      DrawItem box;
+      box.mesh = renderer_->ShapeMesh(i % 2 ? MeshKind::Sphere : MeshKind::Box, Vec3(1.2f), scale);
+      const Vec3 at(0.35f * static_cast<float>(i), 0.8f + 0.2f * static_cast<float>(i), 1.5f * static_cast<float>(i));
+      box.model = glm::scale(glm::translate(Mat4(1.0f), at), scale);
+      box.color = Color(0.2f * static_cast<float>(i), 0.3f, 1.0f - 0.15f * static_cast<float>(i), 1);
+      box.shading = i == 2 ? Shading::Smooth : Shading::Flat;
+      items.push_back(box);
+    }
+    DrawItem glass;
+    glass.mesh = renderer_->ShapeMesh(MeshKind::Box, Vec3(1.0f, 1.0f, 0.05f), scale);
+    glass.model = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.2f, 1.2f, -2.0f)), scale);
+    glass.color = Color(1, 1, 1, 0.4f);
+    glass.shading = Shading::Transparent;
+    items.push_back(glass);
+    if (reversed) std::reverse(items.begin(), items.end());
+    for (const DrawItem& it : items) ASSERT_TRUE(renderer_->Submit(it));
+    renderer_->DrawScene();
+    Screenshot::ReadPixels(w_, h_, px);
+  };
+  std::vector<uint8_t> nearFirst, farFirst;
+  draw(false, nearFirst);
+  draw(true, farFirst);
+  ASSERT_EQ(nearFirst.size(), farFirst.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < nearFirst.size(); ++i) differing += nearFirst[i] != farFirst[i];
+  EXPECT_EQ(differing, 0u);
+  std::string error;
+  Screenshot::WritePng(ShotPath("render_order.png"), w_, h_, farFirst, error);
+  // The nearest box hides the ones behind it: its own blue on its front face, clear of the pane.
+  Vec3 c = camera_.WorldToScreenPoint(Vec3(-0.5f, 0.35f, -0.6f));
+  EXPECT_LT(Pixel(farFirst, w_, static_cast<int>(c.x), static_cast<int>(c.y)).r, 0.15f);
 }
 
 TEST_F(RendererTest, MultisampledSceneResolvesToTheScreenWithSoftEdges) {
