@@ -210,6 +210,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
   b.rb->setLinearVelocity(ToBt(d.velocity));
   b.rb->setAngularVelocity(ToBt(d.angularVelocity));
   w.RebuildBody(slot);
+  // Room for every body to wait for its bounding box, made here rather than in a frame.
+  if (w.pendingAabbs.capacity() < w.bodies.SlotCount()) w.pendingAabbs.reserve(2 * w.bodies.SlotCount());
   return id;
 }
 
