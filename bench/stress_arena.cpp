@@ -4,6 +4,7 @@
 //   stress_arena                 N = 25, 50, 100 and 200, one line each
 //   stress_arena --n=100         one N only
 //   stress_arena --no-alarm      the alarm never sounds: patrolling alone
+//   stress_arena --frames=300    a shorter run (for instruction counts under callgrind)
 //
 // The arena: an 80 x 80 m floor (top at y = 0), 20 boxes of 2 m on a 5 x 4 grid, a 10 m tower at
 // (0, 5, -30) with the player's capsule on it (head at (0, 11.6, -30)). Enemy i is seeded with 12345 + i,
@@ -11,7 +12,8 @@
 // patrols; the alarm sounds at t = 1 s, after which they run, turn, fire at the player's head and reload.
 // One 300 m aim ray per physics step from the head toward (0, 1, 10). Physics step 0.02 s, frames on the
 // fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations are
-// counted over the last 600 frames.
+// counted over the last half of the frames, at most 600.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +58,7 @@ namespace {
 using namespace engine;
 using farshot::Enemy;
 
-constexpr int kFrames = 1200;
-constexpr int kCountedAllocFrames = 600;
+int g_frames = 1200;
 float g_alarmAt = 1.0f;  // --no-alarm: never (to see what patrolling alone costs)
 const Vec3 kHead{0, 11.6f, -30};
 const Vec3 kAimAt{0, 1, 10};
@@ -183,12 +184,13 @@ Result Run(int n) {
   bool alarmed = false;
   double seconds = 0;
   size_t allocs = 0;
-  for (int f = 0; f < kFrames; ++f) {
+  const int countedAllocFrames = std::min(600, g_frames / 2);
+  for (int f = 0; f < g_frames; ++f) {
     if (!alarmed && Time::time() >= g_alarmAt) {
       alarmed = true;
       farshot::EventManager::Fire_onEnemyTrigger();
     }
-    const bool countAllocs = f >= kFrames - kCountedAllocFrames;
+    const bool countAllocs = f >= g_frames - countedAllocFrames;
     const auto t0 = std::chrono::steady_clock::now();
     test_support::AllocationScope scope;
     e.Step(1.0 / 60.0);
@@ -203,7 +205,7 @@ Result Run(int n) {
     ++r.frames;
   }
   r.msPerFrame = seconds * 1000.0 / r.frames;
-  r.allocsPerFrame = static_cast<double>(allocs) / kCountedAllocFrames;
+  r.allocsPerFrame = countedAllocFrames > 0 ? static_cast<double>(allocs) / countedAllocFrames : 0.0;
   runtime.reset();
   return r;
 }
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--n=", 4) == 0)
       ns = {std::atoi(argv[i] + 4)};
+    else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+      g_frames = std::max(1, std::atoi(argv[i] + 9));
     else if (std::strcmp(argv[i], "--no-alarm") == 0)
       g_alarmAt = 1e9f;
   Prefs::Close();  // an in-memory store: the purses written by kills stay off the disk

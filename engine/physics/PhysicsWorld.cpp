@@ -11,8 +11,16 @@ namespace engine {
 
 using namespace physics_detail;
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  return info;
+}
+
 PhysicsWorld::Impl::Impl() {
   filter.w = this;
+  world.owner = this;
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   world.setGravity(gravity);
   gCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -23,6 +31,8 @@ PhysicsWorld::Impl::Impl() {
   currentPairs.reserve(1024);
   previousPairs.reserve(1024);
   events.reserve(256);
+  pendingAabbs.reserve(1024);
+  figureWalk.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -70,14 +80,17 @@ void PhysicsWorld::Step(float dt) {
     w.dampingDt = dt;
     w.bodies.ForEachLive([&](uint32_t, Impl::BodyRec& b) { w.ApplyDamping(b); });
   }
+  if (w.sweepPairs) w.SweepPairs();
   w.bodies.ForEachLive([](uint32_t, Impl::BodyRec& b) { b.preStepVelocity = b.rb->getLinearVelocity(); });
-  // maxSubSteps = 0: exactly one internal step of dt, no interpolation.
+  // maxSubSteps = 0: exactly one internal step of dt, no interpolation. The kinematic moves get
+  // their bounding boxes inside (DynamicsWorld::updateAabbs).
   w.world.stepSimulation(dt, 0, dt);
-  // Bullet refreshes bounding boxes before it integrates; refresh them again so that queries made
-  // between steps see the poses the step produced.
-  w.world.updateAabbs();
+  // The bodies that integrated get theirs now, once: queries made between steps and the next
+  // step's collision detection both see the poses this step produced.
   w.bodies.ForEachLive([&](uint32_t, Impl::BodyRec& b) {
-    if (b.inWorld && !b.kinematic) w.SyncTriggers(b);
+    if (!b.inWorld || b.kinematic || !b.rb->isActive()) return;
+    w.UpdateBodyAabb(b);
+    w.SyncTriggers(b);
   });
   w.CollectContacts();
 }
@@ -86,5 +99,7 @@ std::span<const ContactEvent> PhysicsWorld::Contacts() const { return impl_->eve
 
 int PhysicsWorld::BodyCount() const { return impl_->bodies.Count(); }
 int PhysicsWorld::ColliderCount() const { return impl_->colliders.Count(); }
+int PhysicsWorld::PairCount() const { return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
+int PhysicsWorld::SimulatedJointCount() const { return impl_->world.getNumConstraints(); }
 
 }  // namespace engine

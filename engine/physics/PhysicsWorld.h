@@ -145,6 +145,11 @@ class PhysicsWorld {
   // ---- statistics (tests, benchmarks) -----------------------------------------------------------
   int BodyCount() const;
   int ColliderCount() const;
+  // Candidate pairs the broadphase keeps (each one is tested in every step).
+  int PairCount() const;
+  // Joints in the simulation: a joint between two kinematic bodies (or a kinematic body and the
+  // world) holds nothing and waits outside until one side turns dynamic.
+  int SimulatedJointCount() const;
 
  private:
   struct Impl;

@@ -46,6 +46,18 @@ void PhysicsWorld::Impl::SyncTriggers(BodyRec& b) {
   }
 }
 
+void PhysicsWorld::Impl::FlushAabbs() {
+  for (BodyId id : pendingAabbs) {
+    BodyRec* b = Get(id);
+    if (!b) continue;
+    b->aabbPending = false;
+    if (!b->inWorld) continue;
+    UpdateBodyAabb(*b);
+    SyncTriggers(*b);
+  }
+  pendingAabbs.clear();
+}
+
 void PhysicsWorld::Impl::ApplyDamping(BodyRec& b) {
   const float dt = dampingDt;
   auto coef = [dt](float drag) {
@@ -187,6 +199,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
   b.user = d.user;
   b.colliders.clear();
   b.joints.clear();
+  b.figure = 0;
+  b.aabbPending = false;
   b.comFrame = btTransform::getIdentity();
   btRigidBody::btRigidBodyConstructionInfo info(std::max(d.mass, kMinMass), nullptr, &w.emptyShape);
   info.m_startWorldTransform = MakeTransform(d.position, d.rotation);
@@ -196,6 +210,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
   b.rb->setLinearVelocity(ToBt(d.velocity));
   b.rb->setAngularVelocity(ToBt(d.angularVelocity));
   w.RebuildBody(slot);
+  // Room for every body to wait for its bounding box, made here rather than in a frame.
+  if (w.pendingAabbs.capacity() < w.bodies.SlotCount()) w.pendingAabbs.reserve(2 * w.bodies.SlotCount());
   return id;
 }
 
@@ -252,7 +268,7 @@ void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
   b->rb->setInterpolationWorldTransform(t);
   b->rb->setCenterOfMassTransform(t);
   if (b->inWorld) {
-    w.world.updateSingleAabb(b->rb.get());
+    w.UpdateBodyAabb(*b);
     if (!b->kinematic) b->rb->activate(true);
   }
   w.SyncTriggers(*b);
@@ -263,10 +279,15 @@ void PhysicsWorld::MoveKinematic(BodyId id, Vec3 position, Quat rotation) {
   auto* b = w.Get(id);
   if (!b || !b->kinematic) return;
   // Only the current transform moves: Bullet derives the velocity from the interpolation
-  // transform (the last stepped pose) to this one when it steps.
-  b->rb->setWorldTransform(MakeTransform(position, rotation) * b->comFrame);
-  if (b->inWorld) w.world.updateSingleAabb(b->rb.get());
-  w.SyncTriggers(*b);
+  // transform (the last stepped pose) to this one when it steps. The bounding boxes (the body's
+  // and its triggers') follow once, when the step or a query needs them.
+  const btTransform t = MakeTransform(position, rotation) * b->comFrame;
+  if (t == b->rb->getWorldTransform()) return;
+  b->rb->setWorldTransform(t);
+  if (b->inWorld && !b->aabbPending) {
+    b->aabbPending = true;
+    w.pendingAabbs.push_back(id);
+  }
 }
 
 void PhysicsWorld::SetMass(BodyId id, float mass) {

@@ -27,6 +27,19 @@ bool PhysicsWorld::Impl::ChildPairAllowed(const btCollisionShape* a, const btCol
   return w->layers.Collides(w->colliders[uint32_t(ia)].layer, w->colliders[uint32_t(ib)].layer);
 }
 
+void PhysicsWorld::Impl::SweepPairs() {
+  struct Sweep : btOverlapCallback {
+    const Impl* w;
+    bool processOverlap(btBroadphasePair& p) override {
+      return !w->MayCollide(static_cast<const btCollisionObject*>(p.m_pProxy0->m_clientObject),
+                            static_cast<const btCollisionObject*>(p.m_pProxy1->m_clientObject));
+    }
+  } sweep;
+  sweep.w = this;
+  broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&sweep, &dispatcher);
+  sweepPairs = false;
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
   events.clear();
   currentPairs.clear();

@@ -48,6 +48,11 @@ inline constexpr float kMaxRayDistance = 1e6f;
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.15f;
 inline constexpr float kMinMass = 1e-4f;
+// Bullet's pools: one algorithm per candidate pair (and per child pair inside a compound), one
+// manifold per pair that is tested. A crowd of 200 figures with live projectiles stays well
+// inside these; beyond them Bullet falls back to the heap.
+inline constexpr int kManifoldPool = 8192;
+inline constexpr int kAlgorithmPool = 8192;
 
 inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
@@ -99,6 +104,10 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> joints;
     uint64_t user = 0;
     btVector3 preStepVelocity{0, 0, 0};
+    // The figure the body belongs to: every body reachable from it over joints shares the number
+    // (0: no joints). Two kinematic bodies of one figure never pair up.
+    uint32_t figure = 0;
+    bool aabbPending = false;  // moved kinematically; its bounding boxes wait in pendingAabbs
   };
 
   enum class JointKind { ConeTwist, Hinge };
@@ -134,11 +143,25 @@ struct PhysicsWorld::Impl {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
 
-  btDefaultCollisionConfiguration config;
+  // Bullet refreshes every bounding box before each step's collision detection. Here each one is
+  // refreshed once per step where it changes instead: kinematic moves wait in pendingAabbs until
+  // the step (or a query) needs them, dynamic bodies are refreshed right after they integrate, and
+  // static colliders when they are posed.
+  struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    Impl* owner = nullptr;
+    void updateAabbs() override { owner->FlushAabbs(); }
+  };
+
+  // Bullet's pools of pair algorithms and contact manifolds, sized so that the pairs of a crowded
+  // level come and go without Bullet reaching for the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes();
+
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
   Filter filter;
   PhysicsLayers layers;
@@ -152,6 +175,12 @@ struct PhysicsWorld::Impl {
   std::vector<PairEntry> currentPairs, previousPairs;
   std::vector<ContactEvent> events;
   mutable uint32_t queryStamp = 0;
+
+  std::vector<BodyId> pendingAabbs;  // kinematic bodies moved since their boxes were last refreshed
+  std::vector<uint32_t> figureWalk;  // scratch for Regroup
+  uint32_t nextFigure = 1;
+  // A joint was made: pairs it now rules out are dropped at the next step.
+  bool sweepPairs = false;
 
   // A collider's old shape, kept alive until the collider is relinked onto its new one.
   ShapeParts pendingOld;
@@ -205,6 +234,10 @@ struct PhysicsWorld::Impl {
     const bool dyn0 = body0 != physics_detail::kNone && !bodies[body0].kinematic;
     const bool dyn1 = body1 != physics_detail::kNone && !bodies[body1].kinematic;
     if (!trig0 && !trig1 && !dyn0 && !dyn1) return false;
+    // The kinematic bones of one figure move as the animation poses them: they never meet.
+    if (!dyn0 && !dyn1 && body0 != physics_detail::kNone && body1 != physics_detail::kNone &&
+        bodies[body0].figure != 0 && bodies[body0].figure == bodies[body1].figure)
+      return false;
     if (body0 != physics_detail::kNone && body1 != physics_detail::kNone &&
         !bodies[body0].rb->checkCollideWith(bodies[body1].rb.get()))
       return false;
@@ -230,10 +263,20 @@ struct PhysicsWorld::Impl {
   static bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b);
   void CollectContacts();
   void EmitEvent(btPersistentManifold* m);
+  // Drops every pair the filter now refuses (after joints were made).
+  void SweepPairs();
 
   // ---- bodies (PhysicsWorldBodies.cpp) -------------------------------------------------------
   btTransform BodyPose(const BodyRec& b) const { return b.rb->getWorldTransform() * b.comFrame.inverse(); }
+  // Puts the body's trigger objects at the body's pose and refreshes their bounding boxes.
   void SyncTriggers(BodyRec& b);
+  // Refreshes the body's own bounding box (none for a body without solid colliders: its empty
+  // shape touches nothing and no ray finds it).
+  void UpdateBodyAabb(BodyRec& b) {
+    if (b.rb->getCollisionShape() != &emptyShape) world.updateSingleAabb(b.rb.get());
+  }
+  // Refreshes the boxes of the kinematic bodies moved since the last refresh (and their triggers).
+  void FlushAabbs();
   void ApplyDamping(BodyRec& b);
   void ApplyGravity(BodyRec& b) { b.rb->setGravity(b.gravity && !b.kinematic ? gravity : btVector3(0, 0, 0)); }
   // Rebuilds a body's compound, mass properties, flags and trigger objects, keeping its pose and
@@ -256,6 +299,8 @@ struct PhysicsWorld::Impl {
 
   // ---- joints (PhysicsWorldJoints.cpp) -------------------------------------------------------
   void RemoveJointsOf(BodyRec& b);
+  // Gives every body reachable from `slot` over joints a fresh figure number (0 when it has none).
+  void Regroup(uint32_t slot);
   // A fresh joint record (a free slot reused, its generation moved on); not yet in the world.
   JointId NewJoint(JointKind kind, uint32_t bodyA, uint32_t bodyB, bool disableCollision);
   // Puts a joint whose constraint is made into the world and drops the pairs it now filters.

@@ -36,6 +36,30 @@ void PhysicsWorld::Impl::RemoveJointsOf(BodyRec& b) {
   }
 }
 
+void PhysicsWorld::Impl::Regroup(uint32_t start) {
+  if (bodies[start].joints.empty()) {
+    bodies[start].figure = 0;
+    return;
+  }
+  const uint32_t figure = nextFigure;
+  nextFigure = nextFigure + 1 == 0 ? 1 : nextFigure + 1;
+  bodies[start].figure = figure;
+  figureWalk.clear();
+  figureWalk.push_back(start);
+  while (!figureWalk.empty()) {
+    const uint32_t slot = figureWalk.back();
+    figureWalk.pop_back();
+    for (uint32_t js : bodies[slot].joints) {
+      const JointRec& j = joints[js];
+      for (uint32_t other : {j.bodyA, j.bodyB}) {
+        if (other == kNone || bodies[other].figure == figure) continue;
+        bodies[other].figure = figure;
+        figureWalk.push_back(other);
+      }
+    }
+  }
+}
+
 JointId PhysicsWorld::Impl::NewJoint(JointKind kind, uint32_t bodyA, uint32_t bodyB, bool disableCollision) {
   const JointId id = joints.Acquire();
   JointRec& j = joints[id.slot];
@@ -51,12 +75,10 @@ void PhysicsWorld::Impl::LinkNewJoint(uint32_t slot, BodyRec& a, BodyRec* b) {
   a.joints.push_back(slot);
   if (b) b->joints.push_back(slot);
   RelinkJoint(joints[slot]);
-  CleanPairs(a.rb.get());
-  for (uint32_t cs : a.colliders)
-    if (colliders[cs].inWorld) CleanPairs(colliders[cs].object.get());
-  if (b)
-    for (uint32_t cs : b->colliders)
-      if (colliders[cs].inWorld) CleanPairs(colliders[cs].object.get());
+  // The two bodies (and their figures, now one) may no longer pair up: the next step drops those
+  // pairs in one pass.
+  Regroup(joints[slot].bodyA);
+  sweepPairs = true;
 }
 
 void PhysicsWorld::Impl::RelinkJoint(JointRec& j) {
@@ -73,8 +95,13 @@ void PhysicsWorld::Impl::RelinkJoint(JointRec& j) {
     static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
   else
     static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+  // Between two kinematic bodies (a living figure) the joint holds nothing: it stays out of the
+  // solver until one side turns dynamic (every body rebuild relinks its joints).
+  if (a.kinematic && (!b || b->kinematic)) return;
   world.addConstraint(j.constraint.get(), j.disableCollision);
   j.inWorld = true;
+  // Pairs the two bodies made while the joint was out are refused from now on.
+  if (j.disableCollision) sweepPairs = true;
 }
 
 // ==== PhysicsWorld ====================================================================================
@@ -136,12 +163,17 @@ void PhysicsWorld::DestroyJoint(JointId id) {
   if (!j) return;
   if (j->inWorld) w.world.removeConstraint(j->constraint.get());
   j->inWorld = false;
-  for (uint32_t bs : {j->bodyA, j->bodyB}) {
+  const uint32_t bodyA = j->bodyA, bodyB = j->bodyB;
+  for (uint32_t bs : {bodyA, bodyB}) {
     if (bs == kNone) continue;
     auto& list = w.bodies[bs].joints;
     list.erase(std::remove(list.begin(), list.end(), id.slot), list.end());
     if (w.bodies[bs].rb) w.CleanPairs(w.bodies[bs].rb.get());
   }
+  // The figure may fall in two.
+  w.Regroup(bodyA);
+  if (bodyB != kNone && (w.bodies[bodyB].figure == 0 || w.bodies[bodyB].figure != w.bodies[bodyA].figure))
+    w.Regroup(bodyB);
   j->constraint.reset();
   w.joints.Release(id);
 }

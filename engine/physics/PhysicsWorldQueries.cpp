@@ -13,6 +13,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
   const float dist = std::min(maxDistance, kMaxRayDistance);
   const Vec3 dir = direction / len;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  impl_->FlushAabbs();  // kinematic moves since the last step
 
   struct Callback : btCollisionWorld::RayResultCallback {
     const Impl* w;
@@ -58,6 +59,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint3
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask, std::span<ColliderId> out) const {
   if (out.empty() || layerMask == 0 || !(radius >= 0.0f)) return 0;
+  impl_->FlushAabbs();  // kinematic moves since the last step
   btSphereShape sphere(std::max(radius, kMinProbeRadius));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
