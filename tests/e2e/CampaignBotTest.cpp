@@ -75,12 +75,6 @@ void CheckStore(const std::filesystem::path& dir, const Campaign& c) {
   EXPECT_LT(fill, 0.21f * wins + 1e-3f);
 }
 
-bool TreeHasMode(const char* scene, const char* controller) {
-  std::ifstream in(std::string(FARSHOT_CONTENT_DIR) + "/Scenes/" + scene + ".json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text.find(controller) != std::string::npos;
-}
-
 }  // namespace
 
 TEST(CampaignBotE2E, TwoRaidLevelsInARowArePaidUpgradedAndCloseWithTheCampaignLine) {
@@ -104,8 +98,6 @@ TEST(CampaignBotE2E, TwoRaidLevelsInARowArePaidUpgradedAndCloseWithTheCampaignLi
 }
 
 TEST(CampaignBotE2E, EightLevelsWalkTheRotationThroughTheResultScreens) {
-  if (!TreeHasMode("Game_Roof", "GameManager_Roof") || !TreeHasMode("Game_Train", "GameManager_Train"))
-    GTEST_SKIP() << "the roof and train levels are not playable in this tree yet";
   auto dir = e2e::TempDir("campaign8");
   auto r =
       e2e::RunGame("--headless --bot --levels 8 --data-dir " + e2e::Quote(dir.string()) + " --seed 5 --trace-events");
