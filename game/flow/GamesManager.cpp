@@ -111,6 +111,9 @@ engine::Routine GamesManager::SlowMotionCR() {
     const float perSecond = slowdownLenght > 0 ? 1.0f / slowdownLenght : 0;
     const float step = perSecond > 0 ? perSecond * engine::Time::unscaledDeltaTime() : 1.0f;
     engine::Time::setTimeScale(std::clamp(engine::Time::timeScale() + step, 0.0f, 1.0f));
+    // The physics step follows the time scale back up and is the normal step again at full speed (left
+    // at the slowed step, every later frame would run about ten physics steps for nothing).
+    engine::Time::setFixedDeltaTime(engine::Time::timeScale() * kBasePhysicsStep);
     co_await engine::NextFrame();
   }
   co_await engine::NextFrame();

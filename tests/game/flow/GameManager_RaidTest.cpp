@@ -140,5 +140,7 @@ TEST_F(RaidTest, DesignerValuesComeFromTheSceneFile) {
   EXPECT_EQ(tuned->basePlayerTime, 7);
   EXPECT_FLOAT_EQ(tuned->slowdownFactor, 0.2f);
   tuned->doSlowMotion(1.0f);
-  EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.2f * 0.02f, 1e-7f);
+  EXPECT_GE(engine::Time::timeScale(), 0.2f) << "from the tuned factor (and the ramp's first step)";
+  EXPECT_LE(engine::Time::timeScale(), 0.2f + 1.0f / 60.0f + 1e-5f);
+  EXPECT_NEAR(engine::Time::fixedDeltaTime(), engine::Time::timeScale() * 0.02f, 1e-6f);
 }

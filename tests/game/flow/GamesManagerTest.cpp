@@ -142,26 +142,27 @@ TEST_F(ModeTest, WaitSecondsOfZeroEndsWithoutAFrameAndCountsOnlyOutsideTheSequen
 
 // ---------------------------------------------------------------- slow motion
 
-TEST_F(ModeTest, SlowMotionDropsTheTimeAndThePhysicsStepInTheFrameAndRampsBackOverRealTime) {
+TEST_F(ModeTest, SlowMotionDropsTheTimeAndThePhysicsStepInTheFrameAndRampsBothBackOverRealTime) {
   MakePlain();
   Frames(1);
   EventManager::Fire_doSlowMotion(1.0f);
-  // The ramp starts in the frame of the call: 0.09 plus its first step of one frame's real time.
-  EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.0018f, 1e-7f);
+  // The ramp starts in the frame of the call: 0.09 plus its first step of one frame's real time, and the
+  // physics step follows the time scale.
+  EXPECT_NEAR(engine::Time::fixedDeltaTime(), (0.09f + 1.0f / 60.0f) * 0.02f, 1e-6f);
   EXPECT_NEAR(engine::Time::timeScale(), 0.09f + 1.0f / 60.0f, 1e-5f);
   const double from = engine::Time::realtimeSinceStartup();
   int frames = 0;
   while (engine::Time::timeScale() < 1.0f && frames < 600) {
     Frames(1);
     ++frames;
-    EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.0018f, 1e-7f);
+    EXPECT_NEAR(engine::Time::fixedDeltaTime(), engine::Time::timeScale() * 0.02f, 1e-6f);
   }
   const double took = engine::Time::realtimeSinceStartup() - from;
   EXPECT_NEAR(took, 0.91, 1.5 / 60.0) << "back at 1 after " << frames << " frames";
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   Frames(120);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.0018f, 1e-7f) << "the physics step is left slowed";
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f) << "the physics step is the normal one again";
 }
 
 TEST_F(ModeTest, TheRampTakesItsLengthInRealTimeWhateverTheLength) {
@@ -214,7 +215,7 @@ TEST_F(ModeTest, ASlowMotionOfNoLengthEndsAtOnce) {
     Frames(1);
     mode->doSlowMotion(length);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_NEAR(engine::Time::fixedDeltaTime(), 0.0018f, 1e-7f);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
   }
 }
 
