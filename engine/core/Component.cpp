@@ -10,6 +10,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { Engine::Get().DropHook(this, Engine::kUpdateList); }
+void Component::LateUpdate() { Engine::Get().DropHook(this, Engine::kLateList); }
+void Component::FixedUpdate() { Engine::Get().DropHook(this, Engine::kFixedList); }
+
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }

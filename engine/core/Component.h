@@ -5,6 +5,7 @@
 // OnEnable, Start (before its first Update, at the start of the next frame), then every frame
 // FixedUpdate (per physics step), Update, LateUpdate; contacts after each physics step; OnAnimatorIK
 // during the animation pass; OnDisable and OnDestroy at the end. Once destroyed, no hook is called again.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -26,9 +27,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The engine visits only the components that override these three: the base versions take the
+  // component off the engine's list for that hook the first time they run.
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void FixedUpdate();
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnAnimatorIK(int layer) {}
@@ -63,6 +66,10 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* owner_ = nullptr;
+  // Where this component sits in each of the engine's lists (all, fixed, update, late); kNotListed
+  // when it is not in that list.
+  static constexpr uint32_t kNotListed = UINT32_MAX;
+  uint32_t listIndex_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

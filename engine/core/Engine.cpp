@@ -38,7 +38,24 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  for (int l = 0; l < kListCount; ++l) {
+    c->listIndex_[l] = static_cast<uint32_t>(lists_[l].size());
+    lists_[l].push_back(c);
+  }
+}
+
+void Engine::Unlist(Component* c, ComponentList list) {
+  uint32_t& at = c->listIndex_[list];
+  if (at == Component::kNotListed) return;
+  lists_[list][at] = nullptr;
+  at = Component::kNotListed;
+  listGaps_[list] = true;
+}
+
+void Engine::DropHook(Component* c, ComponentList list) {
+  if (list != kAllList) Unlist(c, list);
+}
 
 void Engine::QueueStart(Component* c) {
   if (c->startQueued_ || c->started_) return;
@@ -86,7 +103,7 @@ void Engine::DestroyObject(GameObject* obj, float delay) {
   scratchObjects_.clear();
   CollectTree(obj, scratchObjects_);
   for (GameObject* o : scratchObjects_) o->destroying_ = true;
-  destroyQueue_.push_back(obj);
+  destroyQueue_.emplace_back(obj);
 }
 
 void Engine::DestroyComponent(Component* c) {
@@ -110,29 +127,43 @@ void Engine::FinishComponent(Component* c) {
     startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
     c->startQueued_ = false;
   }
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
-  dirty_ = true;
+  for (int l = 0; l < kListCount; ++l) Unlist(c, static_cast<ComponentList>(l));
 }
 
 void Engine::DestroyImmediate(GameObject* obj) {
   if (!obj) return;
   std::vector<GameObject*> tree;
+  DestroyTree(obj, tree);
+}
+
+void Engine::DestroyTree(GameObject* obj, std::vector<GameObject*>& tree) {
+  tree.clear();
   CollectTree(obj, tree);
   for (GameObject* o : tree) o->destroying_ = true;
   for (GameObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) FinishComponent(o->components_[i].get());
   obj->transform_.SetParent(nullptr, false);
-  // Delete children before parents so that no transform points at a deleted one.
+  // One pass over the object list takes the whole tree out, keeping the order of the rest.
+  for (GameObject* o : tree) o->eraseMark_ = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i]->eraseMark_) {
+      objects_[i]->eraseMark_ = false;
+      objects_[i]->released_ = true;
+      (void)objects_[i].release();  // deleted below, children first
+    } else {
+      if (kept != i) objects_[kept] = std::move(objects_[i]);
+      ++kept;
+    }
+  }
+  objects_.resize(kept);
+  // Delete children before parents so that no transform points at a deleted one. A queued
+  // destruction of any of them lapses with it (the queue holds handles).
   for (auto rit = tree.rbegin(); rit != tree.rend(); ++rit) {
     GameObject* o = *rit;
-    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != objects_.end()) objects_.erase(it);
+    o->eraseMark_ = false;
+    if (o->released_) delete o;
   }
-  destroyQueue_.erase(
-      std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                     [&](GameObject* q) { return std::find(tree.begin(), tree.end(), q) != tree.end(); }),
-      destroyQueue_.end());
 }
 
 void Engine::FlushDestroys() {
@@ -150,7 +181,8 @@ void Engine::FlushDestroys() {
   }
   // OnDestroy hooks may destroy more: loop until nothing is queued.
   for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
-    std::vector<Component*> comps;
+    std::vector<Component*>& comps = scratchComponentDestroys_;
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     for (Component* c : comps) {
       GameObject* owner = c->owner_;
@@ -159,20 +191,30 @@ void Engine::FlushDestroys() {
       auto& v = owner->components_;
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
     }
-    std::vector<GameObject*> objs;
+    std::vector<Ref<GameObject>>& objs = scratchDestroys_;
+    objs.clear();
     objs.swap(destroyQueue_);
-    for (GameObject* o : objs) {
-      auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
-      if (it != objects_.end()) DestroyImmediate(o);
-    }
+    for (const Ref<GameObject>& o : objs)
+      if (GameObject* live = o.get()) DestroyTree(live, scratchTree_);
+    objs.clear();
   }
   Compact();
 }
 
 void Engine::Compact() {
-  if (!dirty_) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  dirty_ = false;
+  if (iterating_ > 0) return;
+  for (int l = 0; l < kListCount; ++l) {
+    if (!listGaps_[l]) continue;
+    std::vector<Component*>& v = lists_[l];
+    size_t kept = 0;
+    for (Component* c : v) {
+      if (!c) continue;
+      c->listIndex_[l] = static_cast<uint32_t>(kept);
+      v[kept++] = c;
+    }
+    v.resize(kept);
+    listGaps_[l] = false;
+  }
 }
 
 void Engine::UnloadSceneObjects() {
@@ -270,12 +312,16 @@ void Engine::RunRoutines(bool endOfFrame) {
 // ---------------------------------------------------------------- the frame
 
 template <class Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
-  const size_t n = components_.size();
+void Engine::ForEachLiveComponent(ComponentList list, Fn&& fn) {
+  // Components added during the pass wait for the next one; removed ones leave a null.
+  const std::vector<Component*>& v = lists_[list];
+  const size_t n = v.size();
+  ++iterating_;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = v[i];
     if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) fn(c);
   }
+  --iterating_;
 }
 
 void Engine::RunStarts() {
@@ -315,17 +361,17 @@ void Engine::Step(double realDelta) {
     }
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent(kFixedList, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterFixedStep();
     t.inFixedStep = false;
   }
 
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
-  ForEachLiveComponent([](Component* c) { c->Update(); });
+  ForEachLiveComponent(kUpdateList, [](Component* c) { c->Update(); });
   RunRoutines(false);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
-  ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+  ForEachLiveComponent(kLateList, [](Component* c) { c->LateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   RunRoutines(true);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
@@ -337,8 +383,9 @@ void Engine::StepFrames(int n, double realDelta) {
 }
 
 void Engine::Quit() {
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+  const std::vector<Component*>& all = lists_[kAllList];
+  for (size_t i = 0; i < all.size(); ++i)
+    if (Component* c = all[i]; c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (!o->transform_.parent()) roots.push_back(o.get());
@@ -352,7 +399,11 @@ void Engine::Reset() {
     if (!o->transform_.parent()) roots.push_back(o.get());
   for (GameObject* r : roots) DestroyImmediate(r);
   objects_.clear();
-  components_.clear();
+  for (int l = 0; l < kListCount; ++l) {
+    lists_[l].clear();
+    listGaps_[l] = false;
+  }
+  iterating_ = 0;
   startQueue_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
@@ -362,7 +413,6 @@ void Engine::Reset() {
   frameStartHook_ = nullptr;
   activeSceneId_ = 0;
   quitRequested_ = false;
-  dirty_ = false;
   Time::Reset();
 }
 

@@ -65,6 +65,10 @@ class Engine {
 
   // Component registration bookkeeping (called by GameObject).
   void RegisterComponent(Component* c);
+  // The engine's component lists: every component, and those that override each per-frame hook.
+  enum ComponentList : int { kAllList, kFixedList, kUpdateList, kLateList, kListCount };
+  // Takes c off one hook list (its type does not override that hook); called by the base hooks.
+  void DropHook(Component* c, ComponentList list);
 
  private:
   Engine() = default;
@@ -78,29 +82,38 @@ class Engine {
   };
   void RunStarts();
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLiveComponent(ComponentList list, Fn&& fn);
+  void Unlist(Component* c, ComponentList list);
   void RunRoutines(bool endOfFrame);
   void Drive(const std::shared_ptr<detail::RoutineState>& state);
   void FlushDestroys();
   void CollectTree(GameObject* obj, std::vector<GameObject*>& out);
+  void DestroyTree(GameObject* obj, std::vector<GameObject*>& tree);
   void FinishComponent(Component* c);
   void Compact();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // every attached, not-yet-destroyed component, in creation order
+  // lists_[kAllList]: every attached, not-yet-destroyed component, in creation order; the hook lists
+  // are the same in the same order, less the components whose type does not override the hook.
+  // A removed component leaves a null behind; Compact closes the gaps once a frame.
+  std::vector<Component*> lists_[kListCount];
+  bool listGaps_[kListCount] = {};
+  int iterating_ = 0;  // a hook pass is walking the lists: no compaction now
   std::vector<Component*> startQueue_;
-  std::vector<GameObject*> destroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<GameObject>> scratchDestroys_;
+  std::vector<Component*> scratchComponentDestroys_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<RoutineEntry> routines_;
   std::vector<EngineSystem*> systems_;
   std::vector<GameObject*> scratchObjects_;
+  std::vector<GameObject*> scratchTree_;  // the tree FlushDestroys is taking down
   std::vector<Component*> scratchStarts_;
   std::function<void()> frameStartHook_;
   int activeSceneId_ = 0;
   bool quitRequested_ = false;
   bool inRoutinePass_ = false;
-  bool dirty_ = false;
 };
 
 }  // namespace engine

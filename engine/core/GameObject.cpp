@@ -42,10 +42,12 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
     if (!o->destroying_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the subtree below follows this object: unchanged too
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::DontDestroyOnLoad() {
@@ -76,6 +78,7 @@ void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool wasActive = activeInHierarchy();
   active_ = on;
+  RefreshActiveInHierarchy();
   SetActiveFlags(wasActive);
 }
 

@@ -39,7 +39,8 @@ class GameObject : public Object {
 
   // ---- activity ----
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date when this object or one above it is switched or moved to another parent.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool isDestroying() const { return destroying_; }
   // Keeps the object (its whole hierarchy) across scene loads.
@@ -97,6 +98,9 @@ class GameObject : public Object {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
+  // Works out activeInHierarchy again for this object and, when it changed, for its subtree.
+  void RefreshActiveInHierarchy();
   Component* Attach(std::unique_ptr<Component> c, bool awaken);
   void SetActiveFlags(bool wasActive);
 
@@ -104,6 +108,9 @@ class GameObject : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
+  bool eraseMark_ = false;  // the engine is taking this object out of its list
+  bool released_ = false;   // out of the engine's list, to be deleted by it
   bool keepOnLoad_ = false;
   bool destroying_ = false;
   int sceneId_ = 0;

@@ -12,28 +12,51 @@ Transform::~Transform() {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
   }
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    child->MarkWorldStale();
+  }
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::MarkSubtreeStale() {
+  worldStale_ = true;
+  positionStale_ = true;
+  for (Transform* child : children_) child->MarkWorldStale();
+}
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::UpdateWorld() const {
+  if (parent_) {
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    worldScale_ = parent_->lossyScale() * localScale_;
+  } else {
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
 
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+void Transform::UpdateWorldPosition() const {
+  // Rotation first: a stale rotation always means a stale position (see MarkWorldStale).
+  if (worldStale_) UpdateWorld();
+  worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  positionStale_ = false;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkWorldStale();
 }
 
 void Transform::SetRotation(Quat q) {
   q = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  MarkWorldStale();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
   SetPosition(p);
   SetRotation(q);
 }
-
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local =
@@ -82,6 +105,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  MarkWorldStale();
+  owner_.RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);

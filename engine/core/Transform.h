@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object within the hierarchy. Owned by its GameObject.
-// World values are computed from the parent chain on demand (hierarchies here are shallow).
+// World rotation, position and scale are kept once worked out, until this transform or one above
+// it changes (each change marks its subtree).
 #include <string_view>
 #include <vector>
 
@@ -22,22 +23,40 @@ class Transform : public Object {
 
   // local pose
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    MarkWorldStale();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Euler(e)); }
 
   // world pose
-  Vec3 position() const;
+  Vec3 position() const {
+    if (positionStale_) UpdateWorldPosition();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (worldStale_) UpdateWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return ToEuler(rotation()); }
   void SetEulerAngles(Vec3 e) { SetRotation(Euler(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (worldStale_) UpdateWorld();
+    return worldScale_;
+  }
   void SetPositionAndRotation(Vec3 p, Quat q);
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
@@ -72,12 +91,27 @@ class Transform : public Object {
   int GetSiblingIndex() const;
 
  private:
+  // Marks the world values of this transform and its subtree out of date. A stale transform's
+  // subtree is stale as well (bringing one up to date brings its parents up first), so the walk
+  // stops at the first stale one.
+  void MarkWorldStale() {
+    if (!worldStale_) MarkSubtreeStale();
+  }
+  void MarkSubtreeStale();
+  void UpdateWorld() const;          // rotation and scale, parents first
+  void UpdateWorldPosition() const;  // the same sums as TransformPoint up the chain
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
+  mutable Vec3 worldPosition_{0};
+  mutable bool worldStale_ = true;     // worldRotation_ and worldScale_
+  mutable bool positionStale_ = true;  // worldPosition_; stale whenever worldStale_ is
 };
 
 }  // namespace engine

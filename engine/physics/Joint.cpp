@@ -36,6 +36,7 @@ void Joint::setConnectedBody(Rigidbody* body) {
 
 void Joint::Recreate() {
   Release();
+  if (PhysicsSystem* s = PhysicsSystem::Get()) s->MarkJointsDirty();
   if (isActiveAndEnabled()) Ensure();
 }
 

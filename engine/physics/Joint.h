@@ -39,7 +39,8 @@ class Joint : public Component {
 
  private:
   friend class PhysicsSystem;
-  // Makes the joint when it is missing and both bodies exist (called each physics step).
+  // Makes the joint when it is missing and both bodies exist (called before a physics step after a
+  // body or joint came or went).
   void Ensure();
   void Release();
 

@@ -49,9 +49,11 @@ void PhysicsSystem::SetLayers(const PhysicsLayers& layers) {
 void PhysicsSystem::Add(Rigidbody* b) {
   if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
   bodiesSorted_ = false;
+  jointsDirty_ = true;
 }
 void PhysicsSystem::Remove(Rigidbody* b) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+  jointsDirty_ = true;
 }
 void PhysicsSystem::Add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
@@ -61,6 +63,7 @@ void PhysicsSystem::Remove(Collider* c) {
 }
 void PhysicsSystem::Add(Joint* j) {
   if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
+  jointsDirty_ = true;
 }
 void PhysicsSystem::Remove(Joint* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
 
@@ -119,7 +122,11 @@ void PhysicsSystem::SyncBeforeStep() {
       c->lastRotation_ = q;
     }
   }
-  for (Joint* j : joints_) j->Ensure();
+  // Joints change only when a body or a joint comes or goes: look at them only then.
+  if (jointsDirty_) {
+    jointsDirty_ = false;
+    for (Joint* j : joints_) j->Ensure();
+  }
 }
 
 void PhysicsSystem::WriteBack() {

@@ -57,6 +57,8 @@ class PhysicsSystem : public EngineSystem {
   void Remove(Collider* collider);
   void Add(Joint* joint);
   void Remove(Joint* joint);
+  // A joint's bodies changed: the joints are looked at again before the next step.
+  void MarkJointsDirty() { jointsDirty_ = true; }
   // The component behind a world collider, or nullptr when it is gone.
   Collider* ColliderOf(ColliderId id) const;
 
@@ -71,6 +73,7 @@ class PhysicsSystem : public EngineSystem {
   bool bodiesSorted_ = true;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
+  bool jointsDirty_ = true;            // a body or joint came or went since the joints were last made
   std::vector<ContactEvent> pending_;  // contacts of the last step, waiting for delivery
 };
 
