@@ -5,14 +5,22 @@
 //   stress_arena --n=100         one N only
 //   stress_arena --no-alarm      the alarm never sounds: patrolling alone
 //   stress_arena --frames=300    a shorter run (for instruction counts under callgrind)
+//   stress_arena --no-prewarm    the shot and effect pools start empty and fill as the shots come
+//   stress_arena --trace-allocs  also prints where the counted frames allocate (module and offset of
+//                                each call chain, for addr2line), most frequent first
 //
 // The arena: an 80 x 80 m floor (top at y = 0), 20 boxes of 2 m on a 5 x 4 grid, a 10 m tower at
 // (0, 5, -30) with the player's capsule on it (head at (0, 11.6, -30)). Enemy i is seeded with 12345 + i,
 // draws two waypoints in x, z in [-38, 38] (snapped to the navigation mesh), starts at the second and
 // patrols; the alarm sounds at t = 1 s, after which they run, turn, fire at the player's head and reload.
 // One 300 m aim ray per physics step from the head toward (0, 1, 10). Physics step 0.02 s, frames on the
-// fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations are
-// counted over the last half of the frames, at most 600.
+// fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations (operator
+// new; Bullet's own btAlignedAlloc goes to malloc and is not counted) are counted over the last half of
+// the frames, at most 600 (the steady figure), and over the frames before it, per frame and per shot
+// (the shot and effect pools filling up).
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +36,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -108,11 +117,61 @@ void MakePlayer() {
   farshot::Player_Soldier::headerT = Ref<Transform>(&head->transform());
 }
 
+// ---- where the counted frames allocate (--trace-allocs) ----
+bool g_traceAllocs = false;
+bool g_prewarm = true;
+constexpr int kTraceDepth = 10;
+constexpr int kMaxTraces = 1 << 14;
+struct Trace {
+  void* frames[kTraceDepth];
+  int depth;
+};
+Trace g_traces[kMaxTraces];
+int g_traceCount = 0;
+
+void RecordAllocation(std::size_t) {
+  if (g_traceCount >= kMaxTraces) return;
+  Trace& t = g_traces[g_traceCount++];
+  t.depth = backtrace(t.frames, kTraceDepth);
+}
+
+void PrintTraces(int frames) {
+  // Group equal chains (skipping the counter's own frames), most frequent first.
+  std::vector<int> order(g_traceCount);
+  for (int i = 0; i < g_traceCount; ++i) order[i] = i;
+  auto key = [](const Trace& t) { return std::vector<void*>(t.frames + std::min(t.depth, 3), t.frames + t.depth); };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(g_traces[a]) < key(g_traces[b]); });
+  std::vector<std::pair<int, int>> groups;  // count, first trace
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j < order.size() && key(g_traces[order[j]]) == key(g_traces[order[i]])) ++j;
+    groups.emplace_back(static_cast<int>(j - i), order[i]);
+    i = j;
+  }
+  std::sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::printf("allocations in the counted frames: %d over %d frames, %zu call chains\n", g_traceCount, frames,
+              groups.size());
+  for (const auto& [count, first] : groups) {
+    const Trace& t = g_traces[first];
+    std::printf("  %d:", count);
+    for (int k = std::min(t.depth, 3); k < t.depth; ++k) {
+      Dl_info info{};
+      if (dladdr(t.frames[k], &info) && info.dli_fname)
+        std::printf(" %s+0x%zx", info.dli_fname,
+                    static_cast<size_t>(static_cast<char*>(t.frames[k]) - static_cast<char*>(info.dli_fbase)) - 1);
+    }
+    std::printf("\n");
+  }
+}
+
 struct Result {
   double msPerFrame = 0;
   int frames = 0;
   long projectiles = 0;
   double allocsPerFrame = 0;
+  double earlyAllocsPerFrame = 0;  // the frames before the counted half
+  double earlyAllocsPerShot = 0;
+  int maxFrameAllocs = 0;  // the most one frame of the counted half made
 };
 
 Result Run(int n) {
@@ -176,6 +235,12 @@ Result Run(int n) {
     enemies.push_back(enemy);
   }
   Random::Seed(2);
+  // The shot pools filled at load, as a level fills them (--no-prewarm: they fill as the shots come).
+  if (g_prewarm && !enemies.empty()) {
+    PrefabPool::Prewarm(enemies[0]->projectile, 2 * n);
+    PrefabPool::Prewarm(enemies[0]->muzzleFlash, 2 * n);
+    PrefabPool::Prewarm(Resources::Load<Prefab>("Prefabs/BulletImpact"), n);
+  }
 
   // ---- the frames ----
   std::vector<int> lastCount(enemies.size());
@@ -183,7 +248,8 @@ Result Run(int n) {
   Result r;
   bool alarmed = false;
   double seconds = 0;
-  size_t allocs = 0;
+  size_t allocs = 0, earlyAllocs = 0;
+  long earlyShots = 0;
   const int countedAllocFrames = std::min(600, g_frames / 2);
   for (int f = 0; f < g_frames; ++f) {
     if (!alarmed && Time::time() >= g_alarmAt) {
@@ -193,19 +259,32 @@ Result Run(int n) {
     const bool countAllocs = f >= g_frames - countedAllocFrames;
     const auto t0 = std::chrono::steady_clock::now();
     test_support::AllocationScope scope;
+    if (g_traceAllocs && countAllocs) test_support::SetAllocationHook(&RecordAllocation);
     e.Step(1.0 / 60.0);
+    test_support::SetAllocationHook(nullptr);
     const size_t made = scope.count();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (countAllocs) allocs += made;
+    if (countAllocs) {
+      allocs += made;
+      r.maxFrameAllocs = std::max(r.maxFrameAllocs, static_cast<int>(made));
+    } else {
+      earlyAllocs += made;
+    }
     for (size_t i = 0; i < enemies.size(); ++i) {
       const int now = enemies[i]->bulletCount;
       if (now < lastCount[i]) r.projectiles += lastCount[i] - now;
       lastCount[i] = now;
     }
     ++r.frames;
+    if (!countAllocs) earlyShots = r.projectiles;
   }
   r.msPerFrame = seconds * 1000.0 / r.frames;
+  if (g_traceAllocs) PrintTraces(countedAllocFrames);
+  g_traceCount = 0;
   r.allocsPerFrame = countedAllocFrames > 0 ? static_cast<double>(allocs) / countedAllocFrames : 0.0;
+  const int earlyFrames = g_frames - countedAllocFrames;
+  r.earlyAllocsPerFrame = earlyFrames > 0 ? static_cast<double>(earlyAllocs) / earlyFrames : 0.0;
+  r.earlyAllocsPerShot = earlyShots > 0 ? static_cast<double>(earlyAllocs) / earlyShots : 0.0;
   runtime.reset();
   return r;
 }
@@ -221,6 +300,13 @@ int main(int argc, char** argv) {
       g_frames = std::max(1, std::atoi(argv[i] + 9));
     else if (std::strcmp(argv[i], "--no-alarm") == 0)
       g_alarmAt = 1e9f;
+    else if (std::strcmp(argv[i], "--no-prewarm") == 0)
+      g_prewarm = false;
+    else if (std::strcmp(argv[i], "--trace-allocs") == 0) {
+      g_traceAllocs = true;
+      void* warm[2];
+      backtrace(warm, 2);  // loads the unwinder before the first counted frame
+    }
   Prefs::Close();  // an in-memory store: the purses written by kills stay off the disk
   int errors = 0;
   Log::SetSink([&errors](LogLevel level, std::string_view m) {
@@ -228,8 +314,11 @@ int main(int argc, char** argv) {
   });
   for (int n : ns) {
     const Result r = Run(n);
-    std::printf("farshot stress N=%d: %.3f ms/frame, %d frames, %ld projectiles, %.1f allocs/frame\n", n, r.msPerFrame,
-                r.frames, r.projectiles, r.allocsPerFrame);
+    std::printf(
+        "farshot stress N=%d: %.3f ms/frame, %d frames, %ld projectiles, %.1f allocs/frame (most in a frame %d); "
+        "before that %.1f allocs/frame, %.1f a shot\n",
+        n, r.msPerFrame, r.frames, r.projectiles, r.allocsPerFrame, r.maxFrameAllocs, r.earlyAllocsPerFrame,
+        r.earlyAllocsPerShot);
     std::fflush(stdout);
   }
   Log::SetSink(nullptr);
