@@ -18,9 +18,6 @@
 // new; Bullet's own btAlignedAlloc goes to malloc and is not counted) are counted over the last half of
 // the frames, at most 600 (the steady figure), and over the frames before it, per frame and per shot
 // (the shot and effect pools filling up).
-#include <dlfcn.h>
-#include <execinfo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationTrace.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -117,52 +115,8 @@ void MakePlayer() {
   farshot::Player_Soldier::headerT = Ref<Transform>(&head->transform());
 }
 
-// ---- where the counted frames allocate (--trace-allocs) ----
 bool g_traceAllocs = false;
 bool g_prewarm = true;
-constexpr int kTraceDepth = 10;
-constexpr int kMaxTraces = 1 << 14;
-struct Trace {
-  void* frames[kTraceDepth];
-  int depth;
-};
-Trace g_traces[kMaxTraces];
-int g_traceCount = 0;
-
-void RecordAllocation(std::size_t) {
-  if (g_traceCount >= kMaxTraces) return;
-  Trace& t = g_traces[g_traceCount++];
-  t.depth = backtrace(t.frames, kTraceDepth);
-}
-
-void PrintTraces(int frames) {
-  // Group equal chains (skipping the counter's own frames), most frequent first.
-  std::vector<int> order(g_traceCount);
-  for (int i = 0; i < g_traceCount; ++i) order[i] = i;
-  auto key = [](const Trace& t) { return std::vector<void*>(t.frames + std::min(t.depth, 3), t.frames + t.depth); };
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return key(g_traces[a]) < key(g_traces[b]); });
-  std::vector<std::pair<int, int>> groups;  // count, first trace
-  for (size_t i = 0; i < order.size();) {
-    size_t j = i;
-    while (j < order.size() && key(g_traces[order[j]]) == key(g_traces[order[i]])) ++j;
-    groups.emplace_back(static_cast<int>(j - i), order[i]);
-    i = j;
-  }
-  std::sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  std::printf("allocations in the counted frames: %d over %d frames, %zu call chains\n", g_traceCount, frames,
-              groups.size());
-  for (const auto& [count, first] : groups) {
-    const Trace& t = g_traces[first];
-    std::printf("  %d:", count);
-    for (int k = std::min(t.depth, 3); k < t.depth; ++k) {
-      Dl_info info{};
-      if (dladdr(t.frames[k], &info) && info.dli_fname)
-        std::printf(" %s+0x%zx", info.dli_fname,
-                    static_cast<size_t>(static_cast<char*>(t.frames[k]) - static_cast<char*>(info.dli_fbase)) - 1);
-    }
-    std::printf("\n");
-  }
-}
 
 struct Result {
   double msPerFrame = 0;
@@ -259,7 +213,7 @@ Result Run(int n) {
     const bool countAllocs = f >= g_frames - countedAllocFrames;
     const auto t0 = std::chrono::steady_clock::now();
     test_support::AllocationScope scope;
-    if (g_traceAllocs && countAllocs) test_support::SetAllocationHook(&RecordAllocation);
+    if (g_traceAllocs && countAllocs) test_support::SetAllocationHook(&bench_support::RecordAllocation);
     e.Step(1.0 / 60.0);
     test_support::SetAllocationHook(nullptr);
     const size_t made = scope.count();
@@ -279,8 +233,7 @@ Result Run(int n) {
     if (!countAllocs) earlyShots = r.projectiles;
   }
   r.msPerFrame = seconds * 1000.0 / r.frames;
-  if (g_traceAllocs) PrintTraces(countedAllocFrames);
-  g_traceCount = 0;
+  if (g_traceAllocs) bench_support::PrintTraces(countedAllocFrames);
   r.allocsPerFrame = countedAllocFrames > 0 ? static_cast<double>(allocs) / countedAllocFrames : 0.0;
   const int earlyFrames = g_frames - countedAllocFrames;
   r.earlyAllocsPerFrame = earlyFrames > 0 ? static_cast<double>(earlyAllocs) / earlyFrames : 0.0;
