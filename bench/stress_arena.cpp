@@ -5,14 +5,19 @@
 //   stress_arena --n=100         one N only
 //   stress_arena --no-alarm      the alarm never sounds: patrolling alone
 //   stress_arena --frames=300    a shorter run (for instruction counts under callgrind)
+//   stress_arena --no-prewarm    the shot and effect pools start empty and fill as the shots come
+//   stress_arena --trace-allocs  also prints where the counted frames allocate (module and offset of
+//                                each call chain, for addr2line), most frequent first
 //
 // The arena: an 80 x 80 m floor (top at y = 0), 20 boxes of 2 m on a 5 x 4 grid, a 10 m tower at
 // (0, 5, -30) with the player's capsule on it (head at (0, 11.6, -30)). Enemy i is seeded with 12345 + i,
 // draws two waypoints in x, z in [-38, 38] (snapped to the navigation mesh), starts at the second and
 // patrols; the alarm sounds at t = 1 s, after which they run, turn, fire at the player's head and reload.
 // One 300 m aim ray per physics step from the head toward (0, 1, 10). Physics step 0.02 s, frames on the
-// fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations are
-// counted over the last half of the frames, at most 600.
+// fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations (operator
+// new; Bullet's own btAlignedAlloc goes to malloc and is not counted) are counted over the last half of
+// the frames, at most 600 (the steady figure), and over the frames before it, per frame and per shot
+// (the shot and effect pools filling up).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationTrace.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -28,6 +34,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -108,11 +115,17 @@ void MakePlayer() {
   farshot::Player_Soldier::headerT = Ref<Transform>(&head->transform());
 }
 
+bool g_traceAllocs = false;
+bool g_prewarm = true;
+
 struct Result {
   double msPerFrame = 0;
   int frames = 0;
   long projectiles = 0;
   double allocsPerFrame = 0;
+  double earlyAllocsPerFrame = 0;  // the frames before the counted half
+  double earlyAllocsPerShot = 0;
+  int maxFrameAllocs = 0;  // the most one frame of the counted half made
 };
 
 Result Run(int n) {
@@ -176,6 +189,12 @@ Result Run(int n) {
     enemies.push_back(enemy);
   }
   Random::Seed(2);
+  // The shot pools filled at load, as a level fills them (--no-prewarm: they fill as the shots come).
+  if (g_prewarm && !enemies.empty()) {
+    PrefabPool::Prewarm(enemies[0]->projectile, 2 * n);
+    PrefabPool::Prewarm(enemies[0]->muzzleFlash, 2 * n);
+    PrefabPool::Prewarm(Resources::Load<Prefab>("Prefabs/BulletImpact"), n);
+  }
 
   // ---- the frames ----
   std::vector<int> lastCount(enemies.size());
@@ -183,7 +202,8 @@ Result Run(int n) {
   Result r;
   bool alarmed = false;
   double seconds = 0;
-  size_t allocs = 0;
+  size_t allocs = 0, earlyAllocs = 0;
+  long earlyShots = 0;
   const int countedAllocFrames = std::min(600, g_frames / 2);
   for (int f = 0; f < g_frames; ++f) {
     if (!alarmed && Time::time() >= g_alarmAt) {
@@ -193,19 +213,31 @@ Result Run(int n) {
     const bool countAllocs = f >= g_frames - countedAllocFrames;
     const auto t0 = std::chrono::steady_clock::now();
     test_support::AllocationScope scope;
+    if (g_traceAllocs && countAllocs) test_support::SetAllocationHook(&bench_support::RecordAllocation);
     e.Step(1.0 / 60.0);
+    test_support::SetAllocationHook(nullptr);
     const size_t made = scope.count();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (countAllocs) allocs += made;
+    if (countAllocs) {
+      allocs += made;
+      r.maxFrameAllocs = std::max(r.maxFrameAllocs, static_cast<int>(made));
+    } else {
+      earlyAllocs += made;
+    }
     for (size_t i = 0; i < enemies.size(); ++i) {
       const int now = enemies[i]->bulletCount;
       if (now < lastCount[i]) r.projectiles += lastCount[i] - now;
       lastCount[i] = now;
     }
     ++r.frames;
+    if (!countAllocs) earlyShots = r.projectiles;
   }
   r.msPerFrame = seconds * 1000.0 / r.frames;
+  if (g_traceAllocs) bench_support::PrintTraces(countedAllocFrames);
   r.allocsPerFrame = countedAllocFrames > 0 ? static_cast<double>(allocs) / countedAllocFrames : 0.0;
+  const int earlyFrames = g_frames - countedAllocFrames;
+  r.earlyAllocsPerFrame = earlyFrames > 0 ? static_cast<double>(earlyAllocs) / earlyFrames : 0.0;
+  r.earlyAllocsPerShot = earlyShots > 0 ? static_cast<double>(earlyAllocs) / earlyShots : 0.0;
   runtime.reset();
   return r;
 }
@@ -221,6 +253,13 @@ int main(int argc, char** argv) {
       g_frames = std::max(1, std::atoi(argv[i] + 9));
     else if (std::strcmp(argv[i], "--no-alarm") == 0)
       g_alarmAt = 1e9f;
+    else if (std::strcmp(argv[i], "--no-prewarm") == 0)
+      g_prewarm = false;
+    else if (std::strcmp(argv[i], "--trace-allocs") == 0) {
+      g_traceAllocs = true;
+      void* warm[2];
+      backtrace(warm, 2);  // loads the unwinder before the first counted frame
+    }
   Prefs::Close();  // an in-memory store: the purses written by kills stay off the disk
   int errors = 0;
   Log::SetSink([&errors](LogLevel level, std::string_view m) {
@@ -228,8 +267,11 @@ int main(int argc, char** argv) {
   });
   for (int n : ns) {
     const Result r = Run(n);
-    std::printf("farshot stress N=%d: %.3f ms/frame, %d frames, %ld projectiles, %.1f allocs/frame\n", n, r.msPerFrame,
-                r.frames, r.projectiles, r.allocsPerFrame);
+    std::printf(
+        "farshot stress N=%d: %.3f ms/frame, %d frames, %ld projectiles, %.1f allocs/frame (most in a frame %d); "
+        "before that %.1f allocs/frame, %.1f a shot\n",
+        n, r.msPerFrame, r.frames, r.projectiles, r.allocsPerFrame, r.maxFrameAllocs, r.earlyAllocsPerFrame,
+        r.earlyAllocsPerShot);
     std::fflush(stdout);
   }
   Log::SetSink(nullptr);

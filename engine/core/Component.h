@@ -37,6 +37,9 @@ class Component : public Object {
   virtual void OnAnimatorIK(int layer) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // A pooled instance handed out again (PrefabPool::Get), after its OnEnable: put back what one life
+  // changed. Awake and Start do not run again.
+  virtual void OnReuse() {}
   virtual void OnApplicationQuit() {}
 
   // ---- owner ----

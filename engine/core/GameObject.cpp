@@ -85,15 +85,25 @@ void GameObject::SetActive(bool on) {
 void GameObject::SetActiveFlags(bool wasActive) {
   bool nowActive = activeInHierarchy();
   if (wasActive == nowActive) return;
+  // The lists are kept between calls (a pooled shot switches on and off every few frames); a call
+  // made from inside another one finds none kept and makes its own.
+  static std::vector<GameObject*> keptTree;
+  static std::vector<Transform*> keptStack;
+  std::vector<GameObject*> tree;
+  tree.swap(keptTree);
+  tree.clear();
   if (nowActive) {
-    std::vector<GameObject*> tree;
     CollectActive(*this, tree);
     Engine::Get().Awaken(tree);
+    tree.clear();
+    if (tree.capacity() > keptTree.capacity()) tree.swap(keptTree);
     return;
   }
   // Switching off: every component of the subtree that had OnEnable gets OnDisable; routines stop.
-  std::vector<GameObject*> tree;
-  std::vector<Transform*> stack{&transform_};
+  std::vector<Transform*> stack;
+  stack.swap(keptStack);
+  stack.clear();
+  stack.push_back(&transform_);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -109,6 +119,9 @@ void GameObject::SetActiveFlags(bool wasActive) {
       }
     }
   }
+  tree.clear();
+  if (tree.capacity() > keptTree.capacity()) tree.swap(keptTree);
+  if (stack.capacity() > keptStack.capacity()) stack.swap(keptStack);
 }
 
 }  // namespace engine

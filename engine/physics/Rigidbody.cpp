@@ -57,10 +57,16 @@ void Rigidbody::OnDisable() {
 // Colliders below this object (down to other bodies) join this body, or the next one up when this
 // one is going away.
 void Rigidbody::ReattachColliders() {
+  // The list is kept between calls (pooled shots switch their bodies on and off all the time).
+  static std::vector<Collider*> kept;
   std::vector<Collider*> cols;
+  cols.swap(kept);
+  cols.clear();
   gameObject().GetComponentsInChildren<Collider>(cols, /*includeInactive=*/false);
   for (Collider* c : cols)
     if (c->registered_ && !c->gameObject().isDestroying()) c->Attach();
+  cols.clear();
+  if (cols.capacity() > kept.capacity()) cols.swap(kept);
 }
 
 void Rigidbody::setMass(float m) {

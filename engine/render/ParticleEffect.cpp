@@ -1,6 +1,7 @@
 #include "engine/render/ParticleEffect.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
@@ -47,7 +48,7 @@ void ParticleEffect::LateUpdate() {
   }
   playing_ = false;
   id_ = {};
-  if (destroyWhenDone) GameObject::Destroy(&gameObject());
+  if (destroyWhenDone) PrefabPool::Release(&gameObject());
 }
 
 void ParticleEffect::OnDisable() {
@@ -57,5 +58,10 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::OnDestroy() { OnDisable(); }
+
+void ParticleEffect::OnReuse() {
+  // One never started yet plays on its Start.
+  if (playOnStart && hasStarted()) Play();
+}
 
 }  // namespace engine

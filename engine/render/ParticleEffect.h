@@ -6,9 +6,9 @@
 //   { "type": "ParticleEffect", "effect": "Particles/Explosion", "scale": 1.5, "playOnStart": true,
 //     "destroyWhenDone": true }
 //
-// With destroyWhenDone the object destroys itself once the effect it played has ended (an impact
-// effect spawned at a hit point). Switching the component or its object off, or destroying it,
-// clears its particles. Runs on scaled game time, so slow motion slows it.
+// With destroyWhenDone the object destroys itself (or goes back to its pool, PrefabPool) once the effect it played has
+// ended (an impact effect spawned at a hit point). Switching the component or its object off, or destroying it, clears
+// its particles. Runs on scaled game time, so slow motion slows it.
 //
 // Without a render system (logic tests of other layers) nothing is simulated, but the effect still
 // lasts as long as its longest particle could, so ending and self-destruction behave alike. Without an
@@ -41,6 +41,7 @@ class ParticleEffect : public Component {
   void LateUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnReuse() override;  // plays again, as a new one would on Start
 
  private:
   ParticleEffectId id_;

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -52,6 +53,7 @@ void Runtime::AddResetHook(std::string name, std::function<void()> hook) {
 
 void Runtime::ResetState() {
   Engine::Get().Reset();  // every object, routine and system; the clock
+  PrefabPool::Clear();
   SceneManager::Reset();
   Screen::Reset();
   InputSystem::Reset();  // the input queue, Input's state and the UI's pointers

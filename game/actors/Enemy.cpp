@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -186,13 +187,13 @@ void Enemy::FireProjectile() {
       } else {
         const engine::Vec3 muzzle = GetAimPos();
         const engine::Vec3 direction = (head - muzzle) + engine::Random::InsideUnitSphere() * inaccuracy;
-        engine::GameObject* shot = engine::Prefab::Instantiate(*projectile, muzzle, engine::Identity());
+        engine::GameObject* shot = engine::PrefabPool::Get(projectile, muzzle, engine::Identity());
         if (Projectile* p = shot ? shot->GetComponent<Projectile>() : nullptr) p->Fire(direction, &transform());
         alreadyAttacked = true;
         bulletCount -= 1;
         if (muzzleFlash) {
-          engine::GameObject* flash = engine::Prefab::Instantiate(*muzzleFlash, muzzle, engine::Identity());
-          if (flash) engine::GameObject::Destroy(flash, kMuzzleFlashSeconds);
+          engine::GameObject* flash = engine::PrefabPool::Get(muzzleFlash, muzzle, engine::Identity());
+          if (flash) engine::PrefabPool::Release(flash, kMuzzleFlashSeconds);
         }
         resetPending_ = true;
         resetAt_ = engine::Time::time() + timeBetweenAttacks;

@@ -1,6 +1,8 @@
 #include "game/actors/Projectile.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabPool.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -28,15 +30,24 @@ void Projectile::OnHeadshotBulletTimeEnd() { isHeadshotTime = false; }
 void Projectile::Fire(engine::Vec3 target, engine::Transform* host) {
   bulletOwner = engine::Ref<engine::Transform>(host);
   if (engine::Rigidbody* body = rb.get()) body->AddForce(kThrowFactor * target, engine::ForceMode::Impulse);
-  StartCoroutine(KillAfterCR(kLifeSeconds));
+  killAt_ = engine::Time::time() + kLifeSeconds;
 }
 
-engine::Routine Projectile::KillAfterCR(float seconds) {
-  co_await engine::WaitSeconds(seconds);
-  BulletKill();
+void Projectile::Update() {
+  if (killAt_ >= 0 && engine::Time::time() >= killAt_) BulletKill();
 }
 
-void Projectile::BulletKill() { engine::GameObject::Destroy(&gameObject()); }
+void Projectile::OnReuse() {
+  // A new shot knows nothing of a bullet time already running, as a freshly made one would not.
+  isHeadshotTime = false;
+  bulletOwner.reset();
+  killAt_ = -1;
+}
+
+void Projectile::BulletKill() {
+  killAt_ = -1;
+  engine::PrefabPool::Release(&gameObject());
+}
 
 void Projectile::OnCollisionEnter(const engine::Collision& collision) {
   engine::Collider* struck = collision.collider.get();
@@ -56,7 +67,7 @@ void Projectile::OnCollisionEnter(const engine::Collision& collision) {
     EventManager::Fire_onAttack(attack);
     EventManager::Fire_onDamageIndıcatorActive(bulletOwner.get());
   } else if (bulletImp) {
-    engine::Prefab::Instantiate(*bulletImp, self.position(), self.rotation());
+    engine::PrefabPool::Get(bulletImp, self.position(), self.rotation());
   }
   BulletKill();
 }

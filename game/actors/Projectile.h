@@ -2,7 +2,8 @@
 // Projectile: the visible bullet an enemy fires at the player. Thrown once and left to the physics
 // engine; it hurts the player when it strikes one of the player's damage colliders (the player's
 // figure is solid, living characters' figures are triggers, so it passes through enemies), leaves an
-// impact effect on anything else, and is gone 3 s of game time after it was fired at the latest.
+// impact effect on anything else, and is gone 3 s of game time after it was fired at the latest. Shots
+// come from a pool (PrefabPool): "gone" is a release, and a reused one starts a new life in OnReuse.
 //
 //   { "type": "Projectile", "bulletImp": "Prefabs/BulletImpact" }     (with a Rigidbody and a collider)
 //
@@ -43,20 +44,22 @@ class Projectile : public engine::Component {
   // `target` is the throw vector (aim point - muzzle + error), not a position: the body takes an
   // impulse of 2 x target, so its velocity changes by 2 x target / mass. BulletKill follows after 3 s.
   void Fire(engine::Vec3 target, engine::Transform* host);
-  // Destroys the projectile (at the end of the frame).
+  // Ends the projectile: back to its pool, or destroyed (at the end of the frame) when not pooled.
   void BulletKill();
 
   // ---- hooks ----
   void Awake() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnDestroy() override;
+  void OnReuse() override;
+  void Update() override;
 
   // ---- bus ----
   void OnHeadshotBulletTimeBegin(Bullet* bullet, AimInfo aimInfo);
   void OnHeadshotBulletTimeEnd();
 
  private:
-  engine::Routine KillAfterCR(float seconds);
+  double killAt_ = -1;  // game time of its end once fired, or < 0
 };
 
 }  // namespace farshot

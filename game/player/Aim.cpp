@@ -1,6 +1,7 @@
 #include "game/player/Aim.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PrefabPool.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -88,7 +89,7 @@ void Aim::onAttack(AttackDef attackDef) {
 }
 
 void Aim::ActiveBullet(engine::Vec3 position, engine::Quat rotation, const std::shared_ptr<engine::Prefab>& effect) {
-  if (effect) engine::Prefab::Instantiate(*effect, position, rotation);
+  if (effect) engine::PrefabPool::Get(effect, position, rotation);
 }
 
 }  // namespace farshot

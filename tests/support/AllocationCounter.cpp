@@ -7,15 +7,23 @@
 // is also freed here (a sanitizer checks that the pairs match).
 namespace {
 thread_local std::size_t gAllocations = 0;
+thread_local bool gInHook = false;
+test_support::AllocationHook gHook = nullptr;
 
 void* Allocate(std::size_t size) noexcept {
   ++gAllocations;
+  if (gHook && !gInHook) {
+    gInHook = true;
+    gHook(size);
+    gInHook = false;
+  }
   return std::malloc(size == 0 ? 1 : size);
 }
 }  // namespace
 
 namespace test_support {
 std::size_t AllocationCount() { return gAllocations; }
+void SetAllocationHook(AllocationHook hook) { gHook = hook; }
 }  // namespace test_support
 
 void* operator new(std::size_t size) {

@@ -8,6 +8,11 @@ namespace test_support {
 
 std::size_t AllocationCount();
 
+// Called (outside any other call of it) on every counted allocation while set: a tool for finding
+// where a frame allocates. Null switches it off.
+using AllocationHook = void (*)(std::size_t size);
+void SetAllocationHook(AllocationHook hook);
+
 class AllocationScope {
  public:
   AllocationScope() : start_(AllocationCount()) {}
