@@ -11,7 +11,7 @@
 
 namespace bench_support {
 
-inline constexpr int kTraceDepth = 10;
+inline constexpr int kTraceDepth = 16;
 inline constexpr int kMaxTraces = 1 << 14;
 struct Trace {
   void* frames[kTraceDepth];

@@ -1,29 +1,83 @@
-// Heap allocations per frame over a whole real level: the executable's game, headless, played by the
+// Heap allocations per frame over whole real levels: the executable's game, headless, played by the
 // bot in-process, counted (operator new; Bullet's own btAlignedAlloc goes to malloc and is not
-// counted) from the first aim (onTargetActive true) to the end of the run after the result.
+// counted) from the first aim (onTargetActive true) to the level's result (onLevelCompleted), and
+// then apart over the result screen to the end of the run. Each shipped play scene is played: the
+// raid on layouts 1, 2 and 3, the roof and the train (picked through the stored progress, as a
+// returning player's would be). After each run the prefab pools are listed with how many instances
+// each made while the play frames were counted (0 when the level's warm-up was enough).
 //
-//   level_allocs                  seeds 1, 2, 3 of the first raid level
-//   level_allocs --seed=2         one seed
-//   level_allocs --trace-allocs   also prints where those frames allocate (module+offset, addr2line)
+//   level_allocs                  every scene, seed 1
+//   level_allocs --seed=2         another seed
+//   level_allocs --scene=roof     one scene (raid1, raid2, raid3, roof, train)
+//   level_allocs --trace-allocs   also prints where the play frames allocate (module+offset, addr2line)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/GameApp.h"
 #include "bench/AllocationTrace.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/PrefabPool.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/core/EventManager.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
 
-struct AimWatch {
-  bool aimed = false;
-  void OnTargetActive(bool on) { aimed = aimed || on; }
+struct SceneCase {
+  const char* name;
+  const char* key;  // the stored value that picks it
+  int value;
+};
+constexpr SceneCase kScenes[] = {
+    {"raid1", "environmentLevel", 1}, {"raid2", "environmentLevel", 2}, {"raid3", "environmentLevel", 3},
+    {"roof", "last_scene", 4},        {"train", "last_scene", 3},
 };
 
-int Run(int seed, bool trace) {
+// Joins the play scene's events again every frame until the result (each scene has its own events).
+struct Watch {
+  bool aimed = false, ended = false;
+  void OnTargetActive(bool on) { aimed = aimed || on; }
+  void OnLevelCompleted(bool) { ended = true; }
+  void Join() {
+    farshot::EventManager::onTargetActive.Remove(this, &Watch::OnTargetActive);
+    farshot::EventManager::onTargetActive.Add(this, &Watch::OnTargetActive);
+    farshot::EventManager::onLevelCompleted.Remove(this, &Watch::OnLevelCompleted);
+    farshot::EventManager::onLevelCompleted.Add(this, &Watch::OnLevelCompleted);
+  }
+  void Leave() {
+    farshot::EventManager::onTargetActive.Remove(this, &Watch::OnTargetActive);
+    farshot::EventManager::onLevelCompleted.Remove(this, &Watch::OnLevelCompleted);
+  }
+};
+
+struct Tally {
+  long frames = 0, allocs = 0, allocFrames = 0;
+  size_t most = 0;
+  void Add(size_t made) {
+    ++frames;
+    allocs += static_cast<long>(made);
+    allocFrames += made > 0;
+    most = std::max(most, made);
+  }
+  void Print(const char* scene, int seed, const char* what) const {
+    std::printf(
+        "farshot level %s seed=%d %s: %ld frames, %.2f allocs/frame, %ld frames allocating, most in a frame %zu\n",
+        scene, seed, what, frames, frames > 0 ? static_cast<double>(allocs) / frames : 0.0, allocFrames, most);
+  }
+};
+
+std::map<std::string, int> PoolSizes() {
+  std::map<std::string, int> sizes;
+  engine::PrefabPool::ForEachPool(
+      [&](const engine::Prefab& p, int instances, int) { sizes[p.path.empty() ? "(unnamed)" : p.path] = instances; });
+  return sizes;
+}
+
+int Run(const SceneCase& scene, int seed, bool trace) {
   farshot::AppOptions o;
   o.headless = true;
   o.bot = true;
@@ -31,40 +85,42 @@ int Run(int seed, bool trace) {
   char dir[] = "/tmp/farshot_level_allocsXXXXXX";
   if (!mkdtemp(dir)) return 1;
   o.dataDir = dir;
+  if (auto store = engine::SettingsStore::Open(dir)) store->SetInt(scene.key, scene.value);
   farshot::GameApp app(o);
   std::string error;
   if (!app.Init(error)) {
     std::fprintf(stderr, "level allocs: %s\n", error.c_str());
     return 1;
   }
-  AimWatch watch;
-  long frames = 0, allocs = 0, allocFrames = 0;
-  size_t most = 0;
+  Watch watch;
+  Tally play, result;
+  std::map<std::string, int> atFirstAim, atResult;
   while (!app.ended()) {
-    if (!watch.aimed) {  // the play scene's events are its own: join them again until the first aim
-      farshot::EventManager::onTargetActive.Remove(&watch, &AimWatch::OnTargetActive);
-      farshot::EventManager::onTargetActive.Add(&watch, &AimWatch::OnTargetActive);
-    }
-    const bool counting = watch.aimed;
-    if (counting && trace) test_support::SetAllocationHook(&bench_support::RecordAllocation);
-    test_support::AllocationScope scope;
+    if (!watch.ended) watch.Join();
+    const bool playing = watch.aimed && !watch.ended;
+    const bool onResult = watch.ended;
+    if (playing && atFirstAim.empty()) atFirstAim = PoolSizes();
+    if (playing && trace) test_support::SetAllocationHook(&bench_support::RecordAllocation);
+    test_support::AllocationScope count;
     const bool ok = app.StepFrame(error);
-    const size_t made = scope.count();
+    const size_t made = count.count();
     test_support::SetAllocationHook(nullptr);
     if (!ok) break;
-    if (counting) {
-      ++frames;
-      allocs += static_cast<long>(made);
-      allocFrames += made > 0;
-      most = std::max(most, made);
-    }
+    if (playing) play.Add(made);
+    if (onResult) result.Add(made);
+    if (playing && watch.ended) atResult = PoolSizes();
   }
-  if (watch.aimed) farshot::EventManager::onTargetActive.Remove(&watch, &AimWatch::OnTargetActive);
-  std::printf(
-      "farshot level seed=%d: %ld frames from the first aim to the end, %.2f allocs/frame, %ld frames allocating, "
-      "most in a frame %zu\n",
-      seed, frames, frames > 0 ? static_cast<double>(allocs) / frames : 0.0, allocFrames, most);
-  if (trace) bench_support::PrintTraces(static_cast<int>(frames));
+  watch.Leave();
+  play.Print(scene.name, seed, "first aim to result");
+  result.Print(scene.name, seed, "result screen");
+  std::printf("  pools (instances at the first aim, made during play):");
+  for (const auto& [path, n] : atResult) {
+    const auto at = atFirstAim.find(path);
+    std::printf(" %s %d +%d;", path.c_str(), at == atFirstAim.end() ? 0 : at->second,
+                n - (at == atFirstAim.end() ? 0 : at->second));
+  }
+  std::printf("\n");
+  if (trace) bench_support::PrintTraces(static_cast<int>(play.frames));
   std::fflush(stdout);
   return app.exitCode();
 }
@@ -72,14 +128,18 @@ int Run(int seed, bool trace) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> seeds = {1, 2, 3};
+  int seed = 1;
+  std::string only;
   bool trace = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--seed=", 7) == 0)
-      seeds = {std::atoi(argv[i] + 7)};
+      seed = std::atoi(argv[i] + 7);
+    else if (std::strncmp(argv[i], "--scene=", 8) == 0)
+      only = argv[i] + 8;
     else if (std::strcmp(argv[i], "--trace-allocs") == 0)
       trace = true;
   int status = 0;
-  for (int s : seeds) status |= Run(s, trace);
+  for (const SceneCase& scene : kScenes)
+    if (only.empty() || only == scene.name) status |= Run(scene, seed, trace);
   return status;
 }

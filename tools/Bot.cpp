@@ -109,24 +109,26 @@ void Bot::onLevelCompleted(bool won) {
 Agent* Bot::ChooseTarget() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return nullptr;
-  Agent* best = nullptr;
-  float bestScore = 1e30f;
-  engine::Vec3 camPos = cam->transform().position();
-  engine::Vec3 fwd = cam->transform().forward();
-  engine::Engine::Get().ForEachObject([&](engine::GameObject& o) {
+  // One reference captured: the look runs every frame and allocates nothing.
+  struct Pick {
+    Agent* best = nullptr;
+    float bestScore = 1e30f;
+    engine::Vec3 camPos, fwd;
+  } pick{nullptr, 1e30f, cam->transform().position(), cam->transform().forward()};
+  engine::Engine::Get().ForEachObject([&pick](engine::GameObject& o) {
     Agent* a = o.GetComponent<Agent>();
     if (!a || !IsTargetable(*a)) return;
-    engine::Vec3 d = a->transform().position() - camPos;
+    engine::Vec3 d = a->transform().position() - pick.camPos;
     // Nearest to where we already look, then nearest: what a person would take first. A charging
     // bomber comes before everyone: his blast at the post ends the level.
-    float score = engine::Angle(fwd, d) + engine::Length(d) * 0.2f;
+    float score = engine::Angle(pick.fwd, d) + engine::Length(d) * 0.2f;
     if (a->typeName() == "Enemy_SuicideBomber") score -= 1000.0f;
-    if (score < bestScore) {
-      bestScore = score;
-      best = a;
+    if (score < pick.bestScore) {
+      pick.bestScore = score;
+      pick.best = a;
     }
   });
-  return best;
+  return pick.best;
 }
 
 bool Bot::TargetStillThere() const {

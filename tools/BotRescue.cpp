@@ -28,8 +28,12 @@ struct Level {
   std::vector<explosionBarrel*> barrels;
 };
 
-Level Look() {
-  Level l;
+// The lists are kept between looks (the bot looks every frame; the benchmarks count what a frame allocates).
+const Level& Look() {
+  static Level l;
+  l.enemies.clear();
+  l.spared.clear();
+  l.barrels.clear();
   engine::Engine::Get().ForEachObject([&](engine::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     if (Enemy* e = o.GetComponent<Enemy>(); e && Alive(*e)) l.enemies.push_back(e);
@@ -56,7 +60,7 @@ bool EndsThemAll(const explosionBarrel& b, const Level& l) {
 bool IsPrisoner(const engine::Component* c) { return c && c->gameObject().GetComponent<Prisoner>() != nullptr; }
 
 engine::Component* ChooseTrainShot() {
-  const Level l = Look();
+  const Level& l = Look();
   if (l.enemies.empty()) return nullptr;
   if (l.enemies.size() == 1) return l.enemies.front();
   for (explosionBarrel* b : l.barrels)

@@ -6,6 +6,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/PoolWarmer.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Resources.h"
@@ -254,6 +255,7 @@ void RegisterCoreTypes() {
     p.root = j["root"];
     return true;
   });
+  PoolWarmer::RegisterType();
 }
 
 }  // namespace engine

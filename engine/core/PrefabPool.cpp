@@ -36,10 +36,12 @@ int PoolOf(const std::shared_ptr<Prefab>& prefab) {
 
 // A new instance of pool i, switched on or off.
 PooledInstance* Make(int i, bool active, const Vec3* position, const Quat* rotation) {
-  Pool& pool = Pools()[i];
-  GameObject* obj =
-      position ? Prefab::Instantiate(*pool.prefab, *position, *rotation) : Prefab::Instantiate(*pool.prefab);
+  // The prefab is held here: a component waking in the new instance may make pools of its own, which
+  // moves the pool list.
+  const std::shared_ptr<Prefab> prefab = Pools()[i].prefab;
+  GameObject* obj = position ? Prefab::Instantiate(*prefab, *position, *rotation) : Prefab::Instantiate(*prefab);
   if (!obj) return nullptr;
+  Pool& pool = Pools()[i];
   PooledInstance* mark = obj->AddComponent<PooledInstance>();
   mark->pool = i;
   mark->out = active;
@@ -59,11 +61,23 @@ PooledInstance* Make(int i, bool active, const Vec3* position, const Quat* rotat
   return mark;
 }
 
+// Makes count instances, all switched on together before any goes off: the systems under them (the
+// physics world's slots, their lists) then hold room for as many at once as the pool will hand out.
 void Grow(const std::shared_ptr<Prefab>& prefab, int count) {
-  if (!prefab) return;
+  if (!prefab || count <= 0) return;
   const int i = PoolOf(prefab);
-  for (int k = 0; k < count; ++k)
-    if (!Make(i, false, nullptr, nullptr)) return;
+  std::vector<PooledInstance*> made;
+  made.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    PooledInstance* mark = Make(i, true, nullptr, nullptr);
+    if (!mark) break;
+    mark->out = false;
+    made.push_back(mark);
+  }
+  for (PooledInstance* mark : made) {
+    mark->gameObject().SetActive(false);
+    Pools()[i].free.emplace_back(mark);
+  }
 }
 
 }  // namespace
@@ -134,6 +148,11 @@ int PrefabPool::InstanceCount(const Prefab* prefab) {
   int n = 0;
   for (const Ref<PooledInstance>& r : Pools()[i].all) n += r && !r->isDestroying();
   return n;
+}
+
+void PrefabPool::ForEachPool(const std::function<void(const Prefab&, int, int)>& fn) {
+  for (const Pool& p : Pools())
+    if (p.prefab) fn(*p.prefab, InstanceCount(p.prefab.get()), FreeCount(p.prefab.get()));
 }
 
 void PrefabPool::Clear() { Pools().clear(); }

@@ -10,6 +10,7 @@
 // and the pool forgets it. Switching an instance off and on runs OnDisable and OnEnable (a body and its
 // colliders leave the physics world and join it again, at the place Get gave) but never Awake or Start
 // again: what a component must put back for a new life it does in OnReuse.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@ class PrefabPool {
   static bool IsPooled(const GameObject* obj);
   static int FreeCount(const Prefab* prefab);
   static int InstanceCount(const Prefab* prefab);  // free and in use, still alive
+  // Every pool in the order made, with its instances (free and in use, still alive) and free ones.
+  static void ForEachPool(const std::function<void(const Prefab& prefab, int instances, int free)>& fn);
   // Forgets every pool (the runtime's fresh start); the instances stay scene objects.
   static void Clear();
 };

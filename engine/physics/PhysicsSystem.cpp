@@ -85,8 +85,14 @@ void PhysicsSystem::FixedStep(float dt) {
 
 void PhysicsSystem::SyncBeforeStep() {
   if (!bodiesSorted_) {
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    // An insertion sort: stable, in place (std::stable_sort takes a buffer from the heap), and quick
+    // on a list that was sorted before a few bodies joined at its end.
+    for (size_t i = 1; i < bodies_.size(); ++i) {
+      Rigidbody* rb = bodies_[i];
+      size_t j = i;
+      for (; j > 0 && bodies_[j - 1]->depth_ > rb->depth_; --j) bodies_[j] = bodies_[j - 1];
+      bodies_[j] = rb;
+    }
     bodiesSorted_ = true;
   }
   for (Rigidbody* rb : bodies_) {

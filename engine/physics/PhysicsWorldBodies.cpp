@@ -95,7 +95,8 @@ void PhysicsWorld::Impl::RebuildBody(uint32_t slot) {
 
   // Solid children, masses spread by volume.
   auto compound = std::make_unique<btCompoundShape>(true, int(b.colliders.size()));
-  std::vector<btScalar> masses;
+  std::vector<btScalar>& masses = massScratch;  // kept between rebuilds: a rebuild allocates nothing of ours
+  masses.clear();
   float totalVolume = 0.0f;
   b.layerBits = 0;
   b.collideMask = 0;

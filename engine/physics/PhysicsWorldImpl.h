@@ -176,8 +176,9 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   mutable uint32_t queryStamp = 0;
 
-  std::vector<BodyId> pendingAabbs;  // kinematic bodies moved since their boxes were last refreshed
-  std::vector<uint32_t> figureWalk;  // scratch for Regroup
+  std::vector<BodyId> pendingAabbs;   // kinematic bodies moved since their boxes were last refreshed
+  std::vector<btScalar> massScratch;  // RebuildBody's masses, kept between rebuilds
+  std::vector<uint32_t> figureWalk;   // scratch for Regroup
   uint32_t nextFigure = 1;
   // A joint was made: pairs it now rules out are dropped at the next step.
   bool sweepPairs = false;

@@ -37,7 +37,8 @@ void Bullet::EnableFx(const std::vector<engine::Ref<engine::ParticleEffect>>& fx
     if (!e) continue;
     e->gameObject().SetActive(enable);
     if (!enable) continue;
-    std::vector<engine::ParticleEffect*> all;  // the effect and those under it (not a per-frame path)
+    static std::vector<engine::ParticleEffect*> all;  // the effect and those under it, kept between shots
+    all.clear();
     e->gameObject().GetComponentsInChildren<engine::ParticleEffect>(all);
     for (engine::ParticleEffect* sub : all) sub->Play();
   }

@@ -22,6 +22,12 @@ void CoinEarningsArea::Awake() {
   EventManager::onLevelCoinEarningsAnimate.Add(this, &CoinEarningsArea::onLevelCoinEarningsAnimate);
   EventManager::onHeadshotCoinEarningsAnimate.Add(this, &CoinEarningsArea::onHeadshotCoinEarningsAnimate);
   subscribed_ = true;
+  // The coins are made as the panel first opens, so that the payout's frames make none.
+  for (Flight& f : flights_)
+    if (!f.coin && coinImagePrefab) {
+      f.coin = engine::Ref<engine::GameObject>(engine::Prefab::Instantiate(*coinImagePrefab, &transform()));
+      if (f.coin) f.coin->SetActive(false);
+    }
   gameObject().SetActive(false);
 }
 

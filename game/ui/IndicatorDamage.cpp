@@ -1,5 +1,7 @@
 #include "game/ui/IndicatorDamage.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,6 +31,21 @@ void IndicatorDamage::Awake() {
   EventManager::onDamageIndıcatorActive.Subscribe(this, &IndicatorDamage::onDamageIndıcatorActive);
   EventManager::OnScreenIndicatorActive.Subscribe(this, &IndicatorDamage::OnScreenIndicatorActive);
   EventManager::onAim.Add(this, &IndicatorDamage::onAim);
+}
+
+// The indicators are made ahead, under the canvas the first alerted enemy's would go to, so that an
+// alarm builds nothing in its frame (after the canvases have woken, so that the canvas is known).
+void IndicatorDamage::Start() {
+  engine::Canvas* c = canvas.get();
+  if (!c || !TargetIndicatorPrefab) return;
+  spareIndicators.reserve(static_cast<size_t>(std::max(reservedIndicators, 0)));
+  for (int i = 0; i < reservedIndicators; ++i) {
+    engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c->transform());
+    TargetIndicator* ti = made ? made->GetComponent<TargetIndicator>() : nullptr;
+    if (!ti) break;  // reported by the first OnScreenIndicatorActive as well
+    made->SetActive(false);
+    spareIndicators.emplace_back(ti);
+  }
 }
 
 void IndicatorDamage::OnDestroy() {
@@ -94,8 +111,16 @@ void IndicatorDamage::onAim(bool state) {
 void IndicatorDamage::OnScreenIndicatorActive(engine::GameObject* enemy) {
   engine::Canvas* c = canvas.get();
   if (!enemy || !c || !TargetIndicatorPrefab) return;
-  engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c->transform());
-  TargetIndicator* ti = made ? made->GetComponent<TargetIndicator>() : nullptr;
+  TargetIndicator* ti = nullptr;
+  while (!ti && !spareIndicators.empty()) {
+    ti = spareIndicators.back().get();
+    spareIndicators.pop_back();
+  }
+  if (ti) ti->gameObject().SetActive(true);
+  if (!ti) {
+    engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c->transform());
+    ti = made ? made->GetComponent<TargetIndicator>() : nullptr;
+  }
   if (!ti) return;
   ti->InitialiseTargetIndicator(enemy, engine::Camera::main(), c);
   targetIndicators.emplace_back(ti);

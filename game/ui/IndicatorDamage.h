@@ -40,6 +40,7 @@ class IndicatorDamage : public engine::Component {
   engine::Ref<engine::RectTransform> indicator;  // the arrow, drawn pointing up
   engine::Ref<engine::Canvas> canvas;            // where target indicators are made
   std::shared_ptr<engine::Prefab> TargetIndicatorPrefab;
+  int reservedIndicators = 0;  // made switched off at load, handed out as enemies are alerted
 
   // ---- state ----
   engine::Ref<engine::Transform> shootT;
@@ -51,8 +52,10 @@ class IndicatorDamage : public engine::Component {
   float currentHPBarAlpha = 0;
   bool isIndicatorOn = false;
   bool isAimClose = false;
+  std::vector<engine::Ref<TargetIndicator>> spareIndicators;  // made ahead, not yet handed out
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

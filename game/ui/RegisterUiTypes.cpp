@@ -72,7 +72,8 @@ void RegisterUiTypes() {
   Registry::Component<IndicatorDamage>("IndicatorDamage")
       .Field("indicator", &IndicatorDamage::indicator)
       .Field("canvas", &IndicatorDamage::canvas)
-      .Field("TargetIndicatorPrefab", &IndicatorDamage::TargetIndicatorPrefab);
+      .Field("TargetIndicatorPrefab", &IndicatorDamage::TargetIndicatorPrefab)
+      .Field("reservedIndicators", &IndicatorDamage::reservedIndicators);
   Registry::Component<TargetIndicator>("TargetIndicator")
       .Field("TargetIndicatorImage", &TargetIndicator::TargetIndicatorImage)
       .Field("OffScreenTargetIndicator", &TargetIndicator::OffScreenTargetIndicator)

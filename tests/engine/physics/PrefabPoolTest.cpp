@@ -2,8 +2,10 @@
 // destroyed when they never came from a pool.
 #include "PhysicsSceneFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/PoolWarmer.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/PrefabPool.h"
+#include "engine/core/Registry.h"
 
 namespace physics_test {
 namespace {
@@ -80,6 +82,65 @@ TEST_F(PrefabPoolTest, PrewarmFillsThePoolAndAnUnloadedInstanceIsForgotten) {
   GameObject* next = PrefabPool::Get(shot, {0, 1, 0}, Identity());
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->activeSelf());
+}
+
+// Makes pools of its own as it wakes: many of them, so that the list of pools has to move.
+struct WarmsOthersOnWake : Component {
+  static inline std::vector<std::shared_ptr<Prefab>>* others = nullptr;
+  void Awake() override {
+    for (auto& p : *others) PrefabPool::Prewarm(p, 1);
+  }
+};
+
+TEST_F(PrefabPoolTest, AnInstanceThatMakesPoolsAsItWakesIsStillKeptInItsOwn) {
+  Registry::Component<WarmsOthersOnWake>("TestWarmsOthersOnWake");
+  std::vector<std::shared_ptr<Prefab>> others;
+  for (int i = 0; i < 40; ++i) others.push_back(Shot());
+  WarmsOthersOnWake::others = &others;
+  auto outer = std::make_shared<Prefab>();
+  outer->root = Json::parse(R"({"name": "Outer", "components": [{"type": "TestWarmsOthersOnWake"}]})");
+  PrefabPool::Prewarm(outer, 2);
+  EXPECT_EQ(PrefabPool::FreeCount(outer.get()), 2);
+  EXPECT_EQ(PrefabPool::InstanceCount(others.back().get()), 1);
+  GameObject* got = PrefabPool::Get(outer, {0, 1, 0}, Identity());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->name(), "Outer");
+  EXPECT_EQ(PrefabPool::InstanceCount(outer.get()), 2) << "a warmed one, not a new copy";
+  WarmsOthersOnWake::others = nullptr;
+}
+
+TEST_F(PrefabPoolTest, APoolWarmerFillsItsPoolsAsItsObjectStarts) {
+  auto shot = Shot();
+  auto other = Shot();
+  PrefabPool::Prewarm(other, 4);
+  struct Case {
+    std::vector<std::shared_ptr<Prefab>> prefabs;
+    std::vector<int> counts;
+    int shots, others, errors;
+  };
+  const Case cases[] = {
+      {{shot, other}, {3, 2}, 3, 4, 0},  // each count a floor: the other pool already holds 4
+      {{shot}, {2}, 3, 4, 0},            // a second level asking for fewer changes nothing
+      {{shot}, {5}, 5, 4, 0},            // one asking for more grows the pool
+      {{shot, other}, {6}, 6, 4, 1},     // a count missing: the pairs are warmed, the fault reported
+      {{other}, {-1}, 6, 4, 1},          // a count below 0 is reported
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    const int before = PrefabPool::InstanceCount(shot.get());
+    GameObject* level = GameObject::Create("Level");
+    level->SetActive(false);
+    PoolWarmer* warmer = level->AddComponent<PoolWarmer>();
+    warmer->prefabs = c.prefabs;
+    warmer->counts = c.counts;
+    EXPECT_EQ(PrefabPool::InstanceCount(shot.get()), before) << "nothing made before the object starts";
+    level->SetActive(true);
+    Engine::Get().StepFrames(1);  // it warms as it starts
+    EXPECT_EQ(PrefabPool::InstanceCount(shot.get()), c.shots);
+    EXPECT_EQ(PrefabPool::FreeCount(shot.get()), c.shots) << "warmed instances wait switched off";
+    EXPECT_EQ(PrefabPool::InstanceCount(other.get()), c.others);
+    EXPECT_EQ(static_cast<int>(log.size()), c.errors);
+  }
 }
 
 }  // namespace

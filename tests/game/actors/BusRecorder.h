@@ -31,10 +31,11 @@ class BusRecorder {
     for (auto& r : raised) n += r.rfind(prefix, 0) == 0;
     return n;
   }
-  // Live objects with this name.
+  // Live objects with this name in play: switched-off ones (a pool's instances waiting for their
+  // next use, made when the level loads) do not count.
   static int CountNamed(const std::string& name) {
     int n = 0;
-    engine::Engine::Get().ForEachObject([&](engine::GameObject& o) { n += o.name() == name; });
+    engine::Engine::Get().ForEachObject([&](engine::GameObject& o) { n += o.name() == name && o.activeInHierarchy(); });
     return n;
   }
 
