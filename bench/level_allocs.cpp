@@ -10,6 +10,7 @@
 //   level_allocs --seed=2         another seed
 //   level_allocs --scene=roof     one scene (raid1, raid2, raid3, roof, train)
 //   level_allocs --trace-allocs   also prints where the play frames allocate (module+offset, addr2line)
+//   level_allocs --trace-result   the same for the result screen's frames
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +78,7 @@ std::map<std::string, int> PoolSizes() {
   return sizes;
 }
 
-int Run(const SceneCase& scene, int seed, bool trace) {
+int Run(const SceneCase& scene, int seed, bool trace, bool traceResult) {
   farshot::AppOptions o;
   o.headless = true;
   o.bot = true;
@@ -100,7 +101,7 @@ int Run(const SceneCase& scene, int seed, bool trace) {
     const bool playing = watch.aimed && !watch.ended;
     const bool onResult = watch.ended;
     if (playing && atFirstAim.empty()) atFirstAim = PoolSizes();
-    if (playing && trace) test_support::SetAllocationHook(&bench_support::RecordAllocation);
+    if ((playing && trace) || (onResult && traceResult)) test_support::SetAllocationHook(&bench_support::RecordAllocation);
     test_support::AllocationScope count;
     const bool ok = app.StepFrame(error);
     const size_t made = count.count();
@@ -120,7 +121,7 @@ int Run(const SceneCase& scene, int seed, bool trace) {
                 n - (at == atFirstAim.end() ? 0 : at->second));
   }
   std::printf("\n");
-  if (trace) bench_support::PrintTraces(static_cast<int>(play.frames));
+  if (trace || traceResult) bench_support::PrintTraces(static_cast<int>(trace ? play.frames : result.frames));
   std::fflush(stdout);
   return app.exitCode();
 }
@@ -130,7 +131,7 @@ int Run(const SceneCase& scene, int seed, bool trace) {
 int main(int argc, char** argv) {
   int seed = 1;
   std::string only;
-  bool trace = false;
+  bool trace = false, traceResult = false;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--seed=", 7) == 0)
       seed = std::atoi(argv[i] + 7);
@@ -138,8 +139,10 @@ int main(int argc, char** argv) {
       only = argv[i] + 8;
     else if (std::strcmp(argv[i], "--trace-allocs") == 0)
       trace = true;
+    else if (std::strcmp(argv[i], "--trace-result") == 0)
+      traceResult = true;
   int status = 0;
   for (const SceneCase& scene : kScenes)
-    if (only.empty() || only == scene.name) status |= Run(scene, seed, trace);
+    if (only.empty() || only == scene.name) status |= Run(scene, seed, trace, traceResult);
   return status;
 }
