@@ -101,7 +101,8 @@ int Run(const SceneCase& scene, int seed, bool trace, bool traceResult) {
     const bool playing = watch.aimed && !watch.ended;
     const bool onResult = watch.ended;
     if (playing && atFirstAim.empty()) atFirstAim = PoolSizes();
-    if ((playing && trace) || (onResult && traceResult)) test_support::SetAllocationHook(&bench_support::RecordAllocation);
+    if ((playing && trace) || (onResult && traceResult))
+      test_support::SetAllocationHook(&bench_support::RecordAllocation);
     test_support::AllocationScope count;
     const bool ok = app.StepFrame(error);
     const size_t made = count.count();

@@ -12,13 +12,17 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileSyncer.h"
 
-// Durability: the journal is WAL with synchronous=FULL. With WAL, NORMAL already survives a process crash
-// (a SIGKILL loses nothing: the commit is in the WAL file, in the kernel's page cache), but it can lose the
-// last commits when the device itself loses power before the WAL is synced; FULL syncs the WAL at every
-// commit, so a committed set survives power loss too. On a phone, power loss is the ordinary way to die (a
-// flat battery, a hard reset), and what is lost would be wallet and progress. The cost is one fsync per
-// set, and the game sets a handful of keys per level, never per frame, so FULL is the right trade.
+// Durability: the journal is WAL with synchronous=NORMAL, and every commit is followed by a flush of the
+// journal to the device on the FileSyncer's thread. With WAL, NORMAL already survives a crash of the game
+// (a SIGKILL loses nothing: the commit is in the journal, in the kernel's page cache) but leaves the device
+// flush to the next checkpoint; on a phone, power loss is an ordinary way to die (a flat battery, a hard
+// reset) and what is lost would be wallet and progress, so each commit asks for the flush at once. FULL
+// would make the same flush inside the commit, holding up the frame: a kill stores the wallet in the frame
+// of the shot, and a flush takes milliseconds (tens on a slow phone). Now only a power cut within that
+// moment after a commit can lose it. The rare automatic checkpoint (each 1000 journal pages) still syncs in
+// the commit that starts it.
 //
 // Damage versus a passing failure: only SQLITE_NOTADB and SQLITE_CORRUPT (and an integrity check that finds
 // faults) say the file itself is bad. Busy, locked, full, read-only, cannot-open and I/O errors say
@@ -287,7 +291,7 @@ SettingsStore::Attach SettingsStore::OpenFile(std::string& problem) {
   std::vector<std::string> mode;
   if (!QueryTexts(db_, "PRAGMA journal_mode = WAL", mode, problem, rc)) return fail(rc, problem);
   if (mode.empty() || mode[0] != "wal") return fail(SQLITE_OK, "the write-ahead journal cannot be enabled");
-  if (!Exec(db_, "PRAGMA synchronous = FULL", problem, rc)) return fail(rc, problem);
+  if (!Exec(db_, "PRAGMA synchronous = NORMAL", problem, rc)) return fail(rc, problem);
   if (!hasPrefs && !Exec(db_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)", problem, rc))
     return fail(rc, problem);
 
@@ -301,6 +305,7 @@ SettingsStore::Attach SettingsStore::OpenFile(std::string& problem) {
       (rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
                                nullptr)) != SQLITE_OK)
     return fail(rc, sqlite3_errmsg(db_));
+  syncer_ = std::make_unique<FileSyncer>(path_.string() + "-wal");
   return Attach::kOpen;
 }
 
@@ -381,6 +386,7 @@ void SettingsStore::LoadRows(sqlite3* db, int& rc) {
 }
 
 void SettingsStore::CloseFile() {
+  syncer_.reset();  // what was committed reaches the device before the file closes
   sqlite3_finalize(upsert_);
   sqlite3_finalize(remove_);
   sqlite3_finalize(aside_);
@@ -449,7 +455,7 @@ void SettingsStore::Set(std::string_view key, Value value) {
   if (it != values_.end() && it->second.stored && !it->second.odd && it->second.value == value) return;
   if (reattach_ && !db_) TryReattach();
   it = values_.find(key);
-  pendingDeletes_.erase(std::string(key));
+  if (auto d = pendingDeletes_.find(key); d != pendingDeletes_.end()) pendingDeletes_.erase(d);
   Entry e;
   // What is on disk and would not read back as the new kind is kept, not overwritten.
   e.asideFirst =
@@ -504,7 +510,8 @@ bool SettingsStore::Write(std::string_view key, const Value& value, bool keepOld
     const std::string& s = std::get<std::string>(value);
     sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
   }
-  // Autocommit: the statement is its own transaction, synced to disk when step returns.
+  // Autocommit: the statement is its own transaction, in the journal when step returns; the flush to the
+  // device is asked for below.
   bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
@@ -518,6 +525,7 @@ bool SettingsStore::Write(std::string_view key, const Value& value, bool keepOld
            path_.string());
   }
   if (!ok) ReportWriteFailure(key);
+  if (ok && syncer_) syncer_->Request();
   return ok;
 }
 
@@ -528,6 +536,7 @@ bool SettingsStore::Remove(std::string_view key) {
   sqlite3_reset(remove_);
   sqlite3_clear_bindings(remove_);
   if (!ok) ReportWriteFailure(key);
+  if (ok && syncer_) syncer_->Request();
   return ok;
 }
 

@@ -3,8 +3,10 @@
 // one table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value) where kind is "int", "float" or "string".
 //
 // Contracts:
-// - Every Set/Delete is one transaction of its own and is on disk before it returns (WAL journal,
-//   synchronous=FULL; see SettingsStore.cpp for why FULL) whenever the file can be written.
+// - Every Set/Delete is one transaction of its own, in the file before it returns whenever the file can
+//   be written (a crash of the game loses nothing), and flushed to the device a moment later by a
+//   thread of its own (FileSyncer), so that a write never holds up a frame (WAL journal,
+//   synchronous=NORMAL; see SettingsStore.cpp).
 // - Only a file SQLite itself calls damaged (not a database, or corrupt) is moved aside, as
 //   settings.db.damaged-<n> (never overwriting an earlier copy); the store then starts from defaults.
 // - Every other failure is passing and loses nothing: the file stays where it is, whatever can be read
@@ -34,6 +36,8 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+class FileSyncer;
+
 class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
@@ -54,7 +58,7 @@ class SettingsStore {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
 
-  // writing: each call is durable before it returns when the file can be written
+  // writing: each call is in the file before it returns when the file can be written (see the top)
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
@@ -104,6 +108,7 @@ class SettingsStore {
   void ReportUnreadable(std::string_view key, const Entry& e, const char* asKind) const;
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<FileSyncer> syncer_;  // flushes the journal after each commit; made with db_
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* aside_ = nullptr;
