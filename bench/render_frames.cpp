@@ -1,7 +1,8 @@
 // Frame cost of the game's play scenes, and rendered frames per second of a test scene.
 //
-// BM_PlayScene/<layout>/<drawn>: the real game (the intro, then the raid scene on layout 1, 2 or 3,
-// picked through the stored "environmentLevel") played by the bot, frame by frame on the fixed
+// BM_PlayScene/<level>/<drawn>: the real game (the intro, then a play scene: level 1, 2, 3 the raid on
+// that layout, picked through the stored "environmentLevel"; 4 the roof and 5 the train, picked through
+// the stored "last_scene", as a returning player's would be) played by the bot, frame by frame on the fixed
 // 1/60 s clock. Counted are the frames from the one where aiming opens to the level's end (or
 // --level-frames): mean and worst ms a frame, and the worst of the frames where an enemy died.
 // drawn=1 renders at 540 x 960 under the offscreen driver (llvmpipe, LP_NUM_THREADS=2 unless set
@@ -197,17 +198,26 @@ void BM_RenderFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrames)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// The raid played by the bot on one layout, drawn or not; see the top of the file.
+// A play scene played by the bot, drawn or not; see the top of the file.
 void BM_PlayScene(benchmark::State& state) {
-  const int layout = static_cast<int>(state.range(0));
+  const int level = static_cast<int>(state.range(0));
   const bool drawn = state.range(1) != 0;
-  // The layout number the stored counter gives (counter n -> layout n for 1..3).
+  struct Pick {
+    const char* scene;
+    const char* key;  // the stored value that picks it
+    int value;
+  };
+  // The raid's layout number the stored counter gives (counter n -> layout n for 1..3).
+  const Pick picks[] = {{"Game_Main_Raid", "environmentLevel", 1}, {"Game_Main_Raid", "environmentLevel", 2},
+                        {"Game_Main_Raid", "environmentLevel", 3}, {"Game_Roof", "last_scene", 4},
+                        {"Game_Train", "last_scene", 3}};
+  const Pick& pick = picks[std::clamp(level, 1, 5) - 1];
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("farshot-bench-" + std::to_string(layout));
+  fs::path dir = fs::temp_directory_path() / ("farshot-bench-" + std::to_string(level));
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
-  if (auto store = SettingsStore::Open(dir)) store->SetInt("environmentLevel", layout);
+  if (auto store = SettingsStore::Open(dir)) store->SetInt(pick.key, pick.value);
 
   std::string driver = getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "";
   if (drawn)
@@ -229,13 +239,13 @@ void BM_PlayScene(benchmark::State& state) {
       state.SkipWithError(("cannot start the game: " + error).c_str());
       break;
     }
-    // Handlers on the raid scene's bus, added once that scene is active (its bus drops them with it).
+    // Handlers on the play scene's bus, added once that scene is active (its bus drops them with it).
     bool hooked = false, aiming = false, over = false;
     int killed = 0;
     const int key = 0x6265;
     int frame = 0;
     while (!app.ended() && frames < g_levelFrames && !over && frame < 60 * 120) {
-      if (!hooked && SceneManager::activeSceneName() == "Game_Main_Raid") {
+      if (!hooked && SceneManager::activeSceneName() == pick.scene) {
         hooked = true;
         farshot::EventManager::onGameStart.Add(&key, key, [&aiming] { aiming = true; });
         farshot::EventManager::onLevelCompleted.Add(&key, key, [&over](bool) { over = true; });
@@ -261,7 +271,7 @@ void BM_PlayScene(benchmark::State& state) {
       }
     }
     farshot::EventManager::onEnemyCount.Unsubscribe(&key, key);
-    if (hooked && SceneManager::activeSceneName() == "Game_Main_Raid") {
+    if (hooked && SceneManager::activeSceneName() == pick.scene) {
       farshot::EventManager::onGameStart.Remove(&key, key);
       farshot::EventManager::onLevelCompleted.Remove(&key, key);
     }
@@ -273,7 +283,7 @@ void BM_PlayScene(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   fs::remove_all(dir, ec);
   if (frames == 0) {
-    state.SkipWithError("no frame of the raid was counted (aiming never opened)");
+    state.SkipWithError("no frame of the level was counted (aiming never opened)");
     return;
   }
   state.counters["mean_ms"] = sumMs / frames;
@@ -284,8 +294,8 @@ void BM_PlayScene(benchmark::State& state) {
   state.counters["aim_frame"] = toAim;
 }
 BENCHMARK(BM_PlayScene)
-    ->ArgNames({"layout", "drawn"})
-    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->ArgNames({"level", "drawn"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
