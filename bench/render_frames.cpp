@@ -208,8 +208,10 @@ void BM_PlayScene(benchmark::State& state) {
     int value;
   };
   // The raid's layout number the stored counter gives (counter n -> layout n for 1..3).
-  const Pick picks[] = {{"Game_Main_Raid", "environmentLevel", 1}, {"Game_Main_Raid", "environmentLevel", 2},
-                        {"Game_Main_Raid", "environmentLevel", 3}, {"Game_Roof", "last_scene", 4},
+  const Pick picks[] = {{"Game_Main_Raid", "environmentLevel", 1},
+                        {"Game_Main_Raid", "environmentLevel", 2},
+                        {"Game_Main_Raid", "environmentLevel", 3},
+                        {"Game_Roof", "last_scene", 4},
                         {"Game_Train", "last_scene", 3}};
   const Pick& pick = picks[std::clamp(level, 1, 5) - 1];
   namespace fs = std::filesystem;

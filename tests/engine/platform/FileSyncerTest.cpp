@@ -1,12 +1,11 @@
 // The journal's flusher: requests return at once, one flush covers every request made before it began,
 // a file that is missing (or goes) is no fault, and nothing asked for is left when it stops.
-#include "engine/platform/FileSyncer.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TempDir.h"
+#include "engine/platform/FileSyncer.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace engine {
