@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 
 namespace farshot {
 
@@ -26,7 +27,29 @@ TarnEngine& TarnEngine::instance() {
   return *live;
 }
 
-void TarnEngine::Awake() { avaliableList.reserve(kPoolReserve); }
+void TarnEngine::Warm(int sources) {
+  TarnEngine& self = instance();
+  while (static_cast<int>(self.avaliableList.size()) < sources)
+    self.avaliableList.emplace_back(self.gameObject().AddComponent<engine::AudioSource>());
+}
+
+void TarnEngine::Awake() {
+  avaliableList.reserve(kPoolReserve);
+  playing_.reserve(kPoolReserve);
+}
+
+void TarnEngine::Update() {
+  // In the order they were played, the ones still out kept in that order.
+  const double now = engine::Time::time();
+  size_t kept = 0;
+  for (size_t i = 0; i < playing_.size(); ++i) {
+    if (playing_[i].due <= now)
+      GiveBack(std::move(playing_[i].source));
+    else if (kept++ != i)  // never onto itself: a handle moved onto itself comes out empty
+      playing_[kept - 1] = std::move(playing_[i]);
+  }
+  playing_.resize(kept);
+}
 
 engine::RoutineHandle TarnEngine::Delay(float time, std::function<void()> action) {
   TarnEngine& self = instance();
@@ -53,9 +76,7 @@ void TarnEngine::PlaySound(std::shared_ptr<const engine::AudioClip> clip, Random
   source->Play();
 
   const float hold = source->pitch > 0 ? clip->length() / source->pitch : kLongestHold;
-  engine::Ref<engine::AudioSource> ref(source);
-  TarnEngine* owner = &self;  // the delay runs on this object, so it is alive when the callback runs
-  Delay(hold, [owner, ref] { owner->GiveBack(ref); });
+  self.playing_.push_back({engine::Ref<engine::AudioSource>(source), engine::Time::time() + hold});
 }
 
 void TarnEngine::GiveBack(engine::Ref<engine::AudioSource> source) {

@@ -11,7 +11,8 @@
 //
 // The pool: a source is taken from the front of avaliableList (or added when the list is empty) and
 // given back to its end once its clip has had time to finish (clip length / pitch, in game time). The
-// pool grows to the most sounds that played at one time and never shrinks.
+// pool grows to the most sounds that played at one time and never shrinks. Warm() makes the helper and
+// some sources ahead (a play scene's start), so that the first sounds of a level add none.
 //
 // Does NOT: mix, fade, or stop a pooled sound early; place sounds in the world (they are 2D).
 #include <functional>
@@ -39,6 +40,8 @@ class TarnEngine : public engine::Component {
 
   // The live helper of the current scene, made on first use.
   static TarnEngine& instance();
+  // Makes the helper now with at least `sources` free sources.
+  static void Warm(int sources);
 
   // After `time` seconds of game time calls `action` (when it is not empty). The routine belongs to
   // the helper object and dies with it.
@@ -48,8 +51,15 @@ class TarnEngine : public engine::Component {
   static void PlaySound(std::shared_ptr<const engine::AudioClip> clip, RandomPitch randPitch);
 
   void Awake() override;
+  void Update() override;
 
  private:
+  struct Playing {
+    engine::Ref<engine::AudioSource> source;
+    double due;  // game time at which it goes back to the pool
+  };
+  std::vector<Playing> playing_;  // sources out, given back in Update when due
+
   engine::Routine DelayCR(float time, std::function<void()> action);
   void GiveBack(engine::Ref<engine::AudioSource> source);
 };

@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/platform/TweenRunner.h"
 #include "game/core/EventManager.h"
+#include "game/core/TarnEngine.h"
 
 namespace farshot {
 
 namespace {
 // The same allowance as the engine's own timed waits, so that 60 frames of 1/60 s make one second.
 constexpr float kTimeEpsilon = 1e-5f;
+// Sound sources the helper holds ready at a level's start: the shot, the impact and the praise of one
+// moment.
+constexpr int kWarmSoundSources = 4;
 }  // namespace
 
 GamesManager::~GamesManager() = default;
@@ -21,6 +26,10 @@ void GamesManager::Awake() {
   // behind (a headshot's slow motion or a level end's ramp cut off by the load).
   engine::Time::setTimeScale(1.0f);
   engine::Time::setFixedDeltaTime(kBasePhysicsStep);
+  // What the level's first shots and sounds would otherwise make in their frames: the tween runner
+  // (the headshot's bullet flight), the sound helper and a few of its sources.
+  engine::TweenRunner::Ensure();
+  TarnEngine::Warm(kWarmSoundSources);
   // onPlayerDeath is virtual: the member pointer dispatches to a mode's own version.
   EventManager::onLevelCompleted.Add(this, &GamesManager::onLevelCompleted);
   EventManager::onPlayerDeath.Add(this, &GamesManager::onPlayerDeath);

@@ -139,4 +139,22 @@ TEST_F(TarnEngineTest, ADelayCanBeStoppedThroughItsHandle) {
   EXPECT_EQ(calls, 0);
 }
 
+// Warmed at a level's start: the first sounds take the sources made ahead, even several at once with one
+// of them coming back in between, and add none.
+TEST_F(TarnEngineTest, WarmedSourcesServeTheFirstSoundsWithoutAddingAny) {
+  TarnEngine::Warm(3);
+  ASSERT_EQ(Sources().size(), 3u);
+  EXPECT_EQ(TarnEngine::instance().avaliableList.size(), 3u);
+  TarnEngine::PlaySound(engine::test::SineClip(440, 0.2f), Pitch::No);
+  TarnEngine::PlaySound(engine::test::SineClip(660, 1.0f), Pitch::No);
+  Frames(18);  // the short one is back, the long one still out
+  EXPECT_EQ(TarnEngine::instance().avaliableList.size(), 2u);
+  TarnEngine::PlaySound(engine::test::SineClip(880, 0.2f), Pitch::No);
+  TarnEngine::PlaySound(engine::test::SineClip(990, 0.2f), Pitch::No);
+  EXPECT_EQ(Sources().size(), 3u) << "no source added while warmed ones were free";
+  Frames(60);  // all back
+  TarnEngine::Warm(2);
+  EXPECT_EQ(Sources().size(), 3u) << "warming to fewer than are free changes nothing";
+}
+
 }  // namespace
