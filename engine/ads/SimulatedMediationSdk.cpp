@@ -209,11 +209,20 @@ void SimulatedMediationSdk::Pump() {
       v->SetTimes(settings_.closeDelay - up, rewardedAd ? (u.rewarded ? -1 : settings_.rewardSeconds - up) : -1);
   }
   // Callbacks due now, in the order they became due; those they queue wait for the next frame.
+  // (By hand, keeping both lists' orders: the standard stable algorithms take a buffer from the heap.)
   due_.clear();
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Pending& p) { return p.due > now; });
-  due_.insert(due_.end(), split, pending_.end());
-  pending_.erase(split, pending_.end());
-  std::stable_sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+  size_t kept = 0;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i].due > now) {
+      if (kept != i) pending_[kept] = std::move(pending_[i]);
+      ++kept;
+    } else {
+      due_.push_back(std::move(pending_[i]));
+    }
+  }
+  pending_.resize(kept);
+  for (size_t i = 1; i < due_.size(); ++i)  // an insertion sort: stable, and the list is short
+    for (size_t j = i; j > 0 && due_[j].due < due_[j - 1].due; --j) std::swap(due_[j], due_[j - 1]);
   for (const Pending& p : due_) Deliver(p);
   if (!due_.empty()) RefreshDebugger();
 }

@@ -5,10 +5,10 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<Vibrator>& Installed() {
-  static std::shared_ptr<Vibrator> installed = std::make_shared<DesktopVibrator>();
-  return installed;
-}
+// Made before main rather than at the first pulse (which comes in the frame of a shot).
+std::shared_ptr<Vibrator> g_installed = std::make_shared<DesktopVibrator>();
+
+std::shared_ptr<Vibrator>& Installed() { return g_installed; }
 
 }  // namespace
 

@@ -42,12 +42,17 @@ void UIDrawList::AppendCanvas(Canvas& root, std::vector<UIDrawItem>& out) {
   Walk(obj, root, r, m, parent ? CanvasGroup::Combined(parent->gameObject()) : CanvasGroup::State{}, out);
 }
 
+namespace {
+// Made before main rather than at the first build (a first tap would make it in its frame).
+std::vector<Canvas*> g_canvases = [] {
+  std::vector<Canvas*> v;
+  v.reserve(32);
+  return v;
+}();
+}  // namespace
+
 void UIDrawList::Build(std::vector<UIDrawItem>& out) {
-  static std::vector<Canvas*> canvases = [] {
-    std::vector<Canvas*> v;
-    v.reserve(32);
-    return v;
-  }();
+  std::vector<Canvas*>& canvases = g_canvases;
   out.clear();
   Canvas::GetRootCanvases(canvases);
   for (Canvas* c : canvases) AppendCanvas(*c, out);
