@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kRoutinesReserved = 256;
+}  // namespace
+
 Engine& Engine::Get() {
   static Engine engine;
   return engine;
@@ -409,6 +413,8 @@ void Engine::Reset() {
   componentDestroyQueue_.clear();
   delayed_.clear();
   routines_.clear();
+  // Room for the routines a busy level runs at once, so that starting them does not grow the list.
+  routines_.reserve(kRoutinesReserved);
   systems_.clear();
   frameStartHook_ = nullptr;
   activeSceneId_ = 0;

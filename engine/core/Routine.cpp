@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RoutineAllocator.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -12,7 +13,8 @@ RoutineState::~RoutineState() {
 }  // namespace detail
 
 Routine Routine::promise_type::get_return_object() {
-  auto s = std::make_shared<detail::RoutineState>();
+  // The state and its control block share one pooled block.
+  auto s = std::allocate_shared<detail::RoutineState>(RoutineAllocator<detail::RoutineState>());
   auto h = std::coroutine_handle<promise_type>::from_promise(*this);
   s->handle = h;
   state = s.get();
