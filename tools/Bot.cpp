@@ -13,6 +13,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/actors/Agent.h"
+#include "game/actors/Enemy_SuicideBomber.h"
 #include "game/core/EventManager.h"
 #include "game/input/CanvasRatio.h"
 #include "game/player/Aim.h"
@@ -41,10 +42,7 @@ const char* ModeName(int scene) {
 
 bool IsTargetable(Agent& a) {
   if (a.isDeath || a.CompareTag("Player") || !a.gameObject().activeInHierarchy()) return false;
-  // The prisoner must not be hit.
-  for (auto& c : a.gameObject().components())
-    if (c->typeName() == "Prisoner") return false;
-  return true;
+  return !bot::IsPrisoner(&a);  // the prisoner must not be hit
 }
 }  // namespace
 
@@ -122,7 +120,7 @@ Agent* Bot::ChooseTarget() {
     // Nearest to where we already look, then nearest: what a person would take first. A charging
     // bomber comes before everyone: his blast at the post ends the level.
     float score = engine::Angle(pick.fwd, d) + engine::Length(d) * 0.2f;
-    if (a->typeName() == "Enemy_SuicideBomber") score -= 1000.0f;
+    if (dynamic_cast<Enemy_SuicideBomber*>(a)) score -= 1000.0f;
     if (score < pick.bestScore) {
       pick.bestScore = score;
       pick.best = a;

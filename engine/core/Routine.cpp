@@ -1,7 +1,7 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/BlockPoolAllocator.h"
 #include "engine/core/Log.h"
-#include "engine/core/RoutineAllocator.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ RoutineState::~RoutineState() {
 
 Routine Routine::promise_type::get_return_object() {
   // The state and its control block share one pooled block.
-  auto s = std::allocate_shared<detail::RoutineState>(RoutineAllocator<detail::RoutineState>());
+  auto s = std::allocate_shared<detail::RoutineState>(BlockPoolAllocator<detail::RoutineState>());
   auto h = std::coroutine_handle<promise_type>::from_promise(*this);
   s->handle = h;
   state = s.get();

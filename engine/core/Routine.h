@@ -20,7 +20,7 @@
 // variable:  engine::WaitWhile loading([op] { return !op->isDone; });  co_await loading;
 // Capturing plain pointers or references in a temporary is fine.
 //
-// A routine's frame and its shared state come from RoutineMemory's free lists, not from the heap.
+// A routine's frame and its shared state come from BlockPool's free lists, not from the heap.
 //
 // What this does not do: no threads, no waiting on real time (everything follows the frame loop).
 #include <coroutine>
@@ -28,7 +28,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/RoutineMemory.h"
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -66,8 +66,8 @@ class Routine {
  public:
   struct promise_type {
     detail::RoutineState* state = nullptr;
-    static void* operator new(std::size_t size) { return RoutineMemory::Allocate(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { RoutineMemory::Free(frame, size); }
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include "engine/core/Log.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -49,7 +51,11 @@ PhysicsWorld::Impl::~Impl() {
 
 // ==== PhysicsWorld ====================================================================================
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() {
+  // Bullet's memory comes from the engine's pools (installed before main; asking links it in).
+  if (!BulletMemory::Installed()) Log::Error("physics: the library's memory hook is missing");
+  impl_ = std::make_unique<Impl>();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(Vec3 g) {

@@ -54,6 +54,27 @@ inline constexpr float kMinMass = 1e-4f;
 inline constexpr int kManifoldPool = 8192;
 inline constexpr int kAlgorithmPool = 8192;
 
+// Bullet's solver keeps its working arrays between steps but grows them to the exact size a step
+// needs, so a level whose bodies, joints and contacts add up slowly (ragdoll after ragdoll) takes a new
+// array from the heap step after step. Its arrays start with room for a busy level here.
+inline constexpr int kSolverBodies = 512;
+inline constexpr int kSolverContacts = 1024;  // and twice as many friction rows
+inline constexpr int kSolverJointRows = 1024;
+inline constexpr int kSolverJoints = 512;
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  ReservedSolver() {
+    m_tmpSolverBodyPool.reserve(kSolverBodies);
+    m_tmpSolverContactConstraintPool.reserve(kSolverContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kSolverContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kSolverJointRows);
+    m_orderTmpConstraintPool.reserve(kSolverContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kSolverContacts);
+    m_orderNonContactConstraintPool.reserve(kSolverJointRows);
+    m_tmpConstraintSizesPool.reserve(kSolverJoints);
+  }
+};
+
 inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -160,7 +181,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  physics_detail::ReservedSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btEmptyShape emptyShape;
   Filter filter;

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -29,6 +30,12 @@
 namespace engine {
 
 namespace {
+
+// Room for a busy moment: the physics library's per-pair caches (small blocks, many at once while
+// ragdolls lie together) and its algorithms, routine frames and states (up to 1 KB). About 1.3 MB.
+constexpr std::size_t kReservedSmallSize = 128, kReservedSmallBlocks = 1024;
+constexpr std::size_t kReservedMidSize = 256, kReservedMidBlocks = 512;
+constexpr std::size_t kReservedBlockSize = 1024, kReservedBlocks = 128;
 
 struct ResetHook {
   std::string name;
@@ -67,6 +74,11 @@ void Runtime::ResetState() {
 
 Runtime::Runtime(const RuntimeDesc& d) {
   ResetState();
+  // Room in the frame loop's block pool for a busy moment's routines and physics pairs (kept for the
+  // process: a later runtime finds them there).
+  BlockPool::Reserve(kReservedSmallSize, kReservedSmallBlocks);
+  BlockPool::Reserve(kReservedMidSize, kReservedMidBlocks);
+  BlockPool::Reserve(kReservedBlockSize, kReservedBlocks);
   if (!d.contentDir.empty()) Resources::SetContentDir(d.contentDir);
   RegisterCoreTypes();
   SceneManager::Install();

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
-#include "engine/core/RoutineMemory.h"
 #include "tests/support/AllocationCounter.h"
 
 using namespace engine;
@@ -87,16 +87,16 @@ struct Spawner : Component {
 
 }  // namespace
 
-class RoutineMemoryTest : public CoreTest {};
+class BlockPoolTest : public CoreTest {};
 
-TEST_F(RoutineMemoryTest, SteadyFramesOfStartingAndEndingRoutinesAllocateNothing) {
+TEST_F(BlockPoolTest, SteadyFramesOfStartingAndEndingRoutinesAllocateNothing) {
   constexpr int kWarmUp = 10, kMeasured = 120;
   auto* spawner = GameObject::Create("spawner")->AddComponent<Spawner>();
   for (int i = 0; i < kWarmUp + kMeasured + 1; ++i)
     spawner->doomed.push_back(GameObject::Create("doomed")->AddComponent<Owner>());
   Frames(kWarmUp);
   const Tally before = spawner->tally;
-  const RoutineMemory::Counts poolBefore = RoutineMemory::counts();
+  const BlockPool::Counts poolBefore = BlockPool::counts();
   size_t allocations = 0;
   for (int i = 0; i < kMeasured; ++i) {
     test_support::AllocationScope scope;
@@ -110,38 +110,38 @@ TEST_F(RoutineMemoryTest, SteadyFramesOfStartingAndEndingRoutinesAllocateNothing
   EXPECT_FALSE(spawner->neverReached);
   EXPECT_LE(Engine::Get().runningRoutineCount(), 20u);
   // The frames and states came from the free lists, none from the heap.
-  const RoutineMemory::Counts poolAfter = RoutineMemory::counts();
+  const BlockPool::Counts poolAfter = BlockPool::counts();
   EXPECT_EQ(poolAfter.fromHeap, poolBefore.fromHeap);
   EXPECT_GE(poolAfter.reused - poolBefore.reused, static_cast<size_t>(2 * started));
 }
 
-TEST_F(RoutineMemoryTest, BlocksAreReusedWithinTheirSizeClass) {
+TEST_F(BlockPoolTest, BlocksAreReusedWithinTheirSizeClass) {
   struct Case {
     size_t first, second;  // two sizes of the same class
   };
   for (Case c : {Case{1, 64}, Case{65, 128}, Case{200, 250}, Case{4033, 4096}}) {
-    void* a = RoutineMemory::Allocate(c.first);
+    void* a = BlockPool::Allocate(c.first);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % __STDCPP_DEFAULT_NEW_ALIGNMENT__, 0u) << c.first;
-    const size_t waiting = RoutineMemory::freeBlocks(c.first);
-    RoutineMemory::Free(a, c.first);
-    EXPECT_EQ(RoutineMemory::freeBlocks(c.second), waiting + 1) << c.first;
-    const RoutineMemory::Counts before = RoutineMemory::counts();
+    const size_t waiting = BlockPool::freeBlocks(c.first);
+    BlockPool::Free(a, c.first);
+    EXPECT_EQ(BlockPool::freeBlocks(c.second), waiting + 1) << c.first;
+    const BlockPool::Counts before = BlockPool::counts();
     test_support::AllocationScope scope;
-    void* b = RoutineMemory::Allocate(c.second);
+    void* b = BlockPool::Allocate(c.second);
     EXPECT_EQ(scope.count(), 0u) << c.second;
     EXPECT_EQ(b, a) << c.first << " then " << c.second;
-    EXPECT_EQ(RoutineMemory::counts().reused, before.reused + 1);
+    EXPECT_EQ(BlockPool::counts().reused, before.reused + 1);
     // The next class up is served by a block of its own.
-    void* other = RoutineMemory::Allocate(c.second + RoutineMemory::kStep);
+    void* other = BlockPool::Allocate(c.second + BlockPool::kStep);
     EXPECT_NE(other, b);
-    RoutineMemory::Free(other, c.second + RoutineMemory::kStep);
-    RoutineMemory::Free(b, c.second);
+    BlockPool::Free(other, c.second + BlockPool::kStep);
+    BlockPool::Free(b, c.second);
   }
 }
 
-TEST_F(RoutineMemoryTest, ARoutineFrameLargerThanTheLargestClassComesFromTheHeap) {
+TEST_F(BlockPoolTest, ARoutineFrameLargerThanTheLargestClassComesFromTheHeap) {
   auto big = [](bool* intact) -> Routine {
-    std::array<unsigned char, RoutineMemory::kLargest + 512> buffer;
+    std::array<unsigned char, BlockPool::kLargest + 512> buffer;
     for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<unsigned char>(i * 7);
     co_await NextFrame();
     bool same = true;
@@ -151,9 +151,9 @@ TEST_F(RoutineMemoryTest, ARoutineFrameLargerThanTheLargestClassComesFromTheHeap
   Owner* o = GameObject::Create("owner")->AddComponent<Owner>();
   for (int round = 0; round < 2; ++round) {
     bool intact = false;
-    const size_t large = RoutineMemory::counts().large;
+    const size_t large = BlockPool::counts().large;
     RoutineHandle h = o->StartCoroutine(big(&intact));
-    EXPECT_EQ(RoutineMemory::counts().large, large + 1);
+    EXPECT_EQ(BlockPool::counts().large, large + 1);
     EXPECT_TRUE(h.running());
     Frames(1);
     EXPECT_FALSE(h.running());

@@ -1,5 +1,6 @@
-#include "engine/core/RoutineMemory.h"
+#include "engine/core/BlockPool.h"
 
+#include <algorithm>
 #include <new>
 
 #if defined(__has_feature)
@@ -18,9 +19,9 @@
 
 namespace engine {
 
-static_assert(RoutineMemory::kStep % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0,
+static_assert(BlockPool::kStep % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0,
               "every class size keeps the alignment of the global operator new");
-static_assert(RoutineMemory::kLargest % RoutineMemory::kStep == 0);
+static_assert(BlockPool::kLargest % BlockPool::kStep == 0);
 
 namespace {
 
@@ -31,15 +32,15 @@ struct FreeBlock {
 };
 static_assert(sizeof(FreeBlock) % 8 == 0, "the poisoned rest of a block starts on the sanitizer's granule");
 
-constinit FreeBlock* gFree[RoutineMemory::kClasses] = {};
-constinit RoutineMemory::Counts gCounts{};
+constinit FreeBlock* gFree[BlockPool::kClasses] = {};
+constinit BlockPool::Counts gCounts{};
 
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / RoutineMemory::kStep; }
-std::size_t ClassSize(std::size_t c) { return (c + 1) * RoutineMemory::kStep; }
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / BlockPool::kStep; }
+std::size_t ClassSize(std::size_t c) { return (c + 1) * BlockPool::kStep; }
 
 }  // namespace
 
-void* RoutineMemory::Allocate(std::size_t size) {
+void* BlockPool::Allocate(std::size_t size) {
   if (size > kLargest) {
     ++gCounts.large;
     return ::operator new(size);
@@ -55,7 +56,7 @@ void* RoutineMemory::Allocate(std::size_t size) {
   return ::operator new(ClassSize(c));
 }
 
-void RoutineMemory::Free(void* block, std::size_t size) noexcept {
+void BlockPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargest) {
     ::operator delete(block, size);
@@ -71,9 +72,18 @@ void RoutineMemory::Free(void* block, std::size_t size) noexcept {
   FARSHOT_POISON(b + 1, ClassSize(c) - sizeof(FreeBlock));
 }
 
-RoutineMemory::Counts RoutineMemory::counts() { return gCounts; }
+void BlockPool::Reserve(std::size_t largest, std::size_t blocks) {
+  const std::size_t top = ClassOf(std::min(largest, kLargest));
+  for (std::size_t c = 0; c <= top; ++c)
+    for (std::size_t n = freeBlocks(ClassSize(c)); n < blocks; ++n) {
+      ++gCounts.fromHeap;
+      Free(::operator new(ClassSize(c)), ClassSize(c));
+    }
+}
 
-std::size_t RoutineMemory::freeBlocks(std::size_t size) {
+BlockPool::Counts BlockPool::counts() { return gCounts; }
+
+std::size_t BlockPool::freeBlocks(std::size_t size) {
   if (size > kLargest) return 0;
   const std::size_t c = ClassOf(size);
   std::size_t n = 0;
