@@ -1,6 +1,6 @@
 // Heap allocations per frame over whole real levels: the executable's game, headless, played by the
-// bot in-process, counted (operator new; Bullet's own btAlignedAlloc goes to malloc and is not
-// counted) from the first aim (onTargetActive true) to the level's result (onLevelCompleted), and
+// bot in-process, counted (operator new, which Bullet's memory reaches too when the engine's block pool
+// takes from the heap) from the first aim (onTargetActive true) to the level's result (onLevelCompleted), and
 // then apart over the result screen to the end of the run. Each shipped play scene is played: the
 // raid on layouts 1, 2 and 3, the roof and the train (picked through the stored progress, as a
 // returning player's would be). After each run the prefab pools are listed with how many instances

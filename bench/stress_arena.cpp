@@ -15,7 +15,7 @@
 // patrols; the alarm sounds at t = 1 s, after which they run, turn, fire at the player's head and reload.
 // One 300 m aim ray per physics step from the head toward (0, 1, 10). Physics step 0.02 s, frames on the
 // fixed 1/60 s clock, 1200 frames (20 s of game time). Set-up is not counted; heap allocations (operator
-// new; Bullet's own btAlignedAlloc goes to malloc and is not counted) are counted over the last half of
+// new, which Bullet's memory reaches too through the engine's block pool) are counted over the last half of
 // the frames, at most 600 (the steady figure), and over the frames before it, per frame and per shot
 // (the shot and effect pools filling up).
 #include <algorithm>
@@ -30,6 +30,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -189,11 +190,14 @@ Result Run(int n) {
     enemies.push_back(enemy);
   }
   Random::Seed(2);
-  // The shot pools filled at load, as a level fills them (--no-prewarm: they fill as the shots come).
+  // The shot pools filled at load, as a level's warmer fills them, with the shipped levels' shares per
+  // enemy (4 shots, 3 flashes), and room in the block pool for the crowd's physics pairs and broadphase
+  // nodes (--no-prewarm: both fill as the shots come).
   if (g_prewarm && !enemies.empty()) {
-    PrefabPool::Prewarm(enemies[0]->projectile, 2 * n);
-    PrefabPool::Prewarm(enemies[0]->muzzleFlash, 2 * n);
+    PrefabPool::Prewarm(enemies[0]->projectile, 4 * n);
+    PrefabPool::Prewarm(enemies[0]->muzzleFlash, 3 * n);
     PrefabPool::Prewarm(Resources::Load<Prefab>("Prefabs/BulletImpact"), n);
+    BlockPool::Reserve(128, static_cast<std::size_t>(40 * n));
   }
 
   // ---- the frames ----
