@@ -4,13 +4,15 @@
 // then apart over the result screen to the end of the run. Each shipped play scene is played: the
 // raid on layouts 1, 2 and 3, the roof and the train (picked through the stored progress, as a
 // returning player's would be). After each run the prefab pools are listed with how many instances
-// each made while the play frames were counted (0 when the level's warm-up was enough).
+// each made while the play frames were counted (0 when the level's warm-up was enough). Nothing is
+// drawn (SDL's dummy video driver) unless --drawn.
 //
 //   level_allocs                  every scene, seed 1
 //   level_allocs --seed=2         another seed
 //   level_allocs --scene=roof     one scene (raid1, raid2, raid3, roof, train)
 //   level_allocs --trace-allocs   also prints where the play frames allocate (module+offset, addr2line)
 //   level_allocs --trace-result   the same for the result screen's frames
+//   level_allocs --drawn          drawn at 540 x 960 under the offscreen driver (llvmpipe)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +132,15 @@ int Run(const SceneCase& scene, int seed, bool trace, bool traceResult) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool drawn = false;
+  for (int i = 1; i < argc; ++i) drawn = drawn || std::strcmp(argv[i], "--drawn") == 0;
+  // Nothing drawn unless asked: the game is counted, not the GL driver (whose shader compiles allocate).
+  if (drawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "2", 0);
+  } else {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
   int seed = 1;
   std::string only;
   bool trace = false, traceResult = false;

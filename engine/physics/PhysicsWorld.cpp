@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -12,6 +14,29 @@
 namespace engine {
 
 using namespace physics_detail;
+
+namespace {
+
+// Bullet's pair cache has no way to ask for room: it doubles its tables as pairs arrive, which a
+// level reaching a new number of overlapping pairs would pay for in the frame. Adding as many pairs
+// of stand-in proxies at the start, and taking them away, leaves the tables that large.
+void GrowPairCache(btOverlappingPairCache* cache, int pairs) {
+  constexpr int kSide = 64;
+  static_assert(kSide * kSide >= kPairRoom);
+  std::vector<btBroadphaseProxy> proxies(2 * kSide);
+  for (int i = 0; i < 2 * kSide; ++i) {
+    btBroadphaseProxy& p = proxies[size_t(i)];
+    p.m_uniqueId = -1 - i;  // never a real proxy's id
+    p.m_collisionFilterGroup = p.m_collisionFilterMask = -1;
+    p.m_clientObject = nullptr;
+  }
+  for (int k = 0; k < pairs; ++k)
+    cache->addOverlappingPair(&proxies[size_t(k % kSide)], &proxies[size_t(kSide + k / kSide)]);
+  for (int k = 0; k < pairs; ++k)
+    cache->removeOverlappingPair(&proxies[size_t(k % kSide)], &proxies[size_t(kSide + k / kSide)], nullptr);
+}
+
+}  // namespace
 
 btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
   btDefaultCollisionConstructionInfo info;
@@ -23,12 +48,27 @@ btDefaultCollisionConstructionInfo PhysicsWorld::Impl::PoolSizes() {
 PhysicsWorld::Impl::Impl() {
   filter.w = this;
   world.owner = this;
+  GrowPairCache(broadphase.getOverlappingPairCache(), kPairRoom);
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.ReserveManifolds(kPairRoom);
+  world.ReserveConstraints(kJointRoom);
   world.setGravity(gravity);
   gCompoundChildShapePairCallback = &ChildPairAllowed;
   gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
   bodies.Reserve(256);
   colliders.Reserve(512);
+  // Body records made ahead with room for their lists: a body made in play (a shot, a dropped weapon)
+  // then finds a record ready.
+  {
+    std::vector<BodyId> made;
+    made.reserve(kBodyRoom);
+    for (int i = 0; i < kBodyRoom; ++i) {
+      made.push_back(bodies.Acquire());
+      bodies[made.back().slot].colliders.reserve(4);
+      bodies[made.back().slot].joints.reserve(4);
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) bodies.Release(*it);
+  }
   joints.Reserve(256);
   currentPairs.reserve(1024);
   previousPairs.reserve(1024);

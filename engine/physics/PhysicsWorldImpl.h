@@ -53,6 +53,10 @@ inline constexpr float kMinMass = 1e-4f;
 // inside these; beyond them Bullet falls back to the heap.
 inline constexpr int kManifoldPool = 8192;
 inline constexpr int kAlgorithmPool = 8192;
+// Room made at the start in the pair cache and the manifold list, and in the world's joint lists.
+inline constexpr int kPairRoom = 4096;
+inline constexpr int kJointRoom = 1024;
+inline constexpr int kBodyRoom = 256;  // body records made ahead
 
 // Bullet's solver keeps its working arrays between steps but grows them to the exact size a step
 // needs, so a level whose bodies, joints and contacts add up slowly (ragdoll after ragdoll) takes a new
@@ -172,6 +176,15 @@ struct PhysicsWorld::Impl {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     Impl* owner = nullptr;
     void updateAabbs() override { owner->FlushAabbs(); }
+    void ReserveConstraints(int n) {  // the joint lists grow to the exact count otherwise
+      m_constraints.reserve(n);
+      m_sortedConstraints.reserve(n);
+    }
+  };
+  // The dispatcher's list of live manifolds, with room for a busy level from the start.
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void ReserveManifolds(int n) { m_manifoldsPtr.reserve(n); }
   };
 
   // Bullet's pools of pair algorithms and contact manifolds, sized so that the pairs of a crowded
@@ -179,7 +192,7 @@ struct PhysicsWorld::Impl {
   static btDefaultCollisionConstructionInfo PoolSizes();
 
   btDefaultCollisionConfiguration config{PoolSizes()};
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   physics_detail::ReservedSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

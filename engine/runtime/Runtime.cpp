@@ -32,10 +32,12 @@ namespace engine {
 namespace {
 
 // Room for a busy moment: the physics library's per-pair caches (small blocks, many at once while
-// ragdolls lie together) and its algorithms, routine frames and states (up to 1 KB). About 1.3 MB.
-constexpr std::size_t kReservedSmallSize = 128, kReservedSmallBlocks = 1024;
+// ragdolls lie together) and its algorithms, routine frames and states (up to 1 KB), and a few of the
+// working arrays it grows (up to 2 KB). About 2.3 MB.
+constexpr std::size_t kReservedSmallSize = 128, kReservedSmallBlocks = 2048;
 constexpr std::size_t kReservedMidSize = 256, kReservedMidBlocks = 512;
 constexpr std::size_t kReservedBlockSize = 1024, kReservedBlocks = 128;
+constexpr std::size_t kReservedArraySize = 2048, kReservedArrays = 16;
 
 struct ResetHook {
   std::string name;
@@ -79,6 +81,7 @@ Runtime::Runtime(const RuntimeDesc& d) {
   BlockPool::Reserve(kReservedSmallSize, kReservedSmallBlocks);
   BlockPool::Reserve(kReservedMidSize, kReservedMidBlocks);
   BlockPool::Reserve(kReservedBlockSize, kReservedBlocks);
+  BlockPool::Reserve(kReservedArraySize, kReservedArrays);
   if (!d.contentDir.empty()) Resources::SetContentDir(d.contentDir);
   RegisterCoreTypes();
   SceneManager::Install();

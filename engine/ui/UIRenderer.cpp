@@ -5,9 +5,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -113,7 +115,23 @@ const Font* UIRenderer::FontFor(const Text& text) {
   return font.get();
 }
 
+// Every image of a newly active scene, shown or not yet (a panel that opens later, a marker that
+// appears on a hit), has its sprite loaded at the scene's first drawn frame rather than at its own.
+void UIRenderer::PreloadSprites() {
+  std::vector<Image*> images;
+  Engine::Get().ForEachObject([this, &images](GameObject& o) {
+    images.clear();
+    o.GetComponents<Image>(images);
+    for (Image* image : images)
+      if (!image->sprite.empty()) Sprite(image->sprite);
+  });
+}
+
 void UIRenderer::DrawOverlay(OverlayBatch& batch) {
+  if (SceneManager::activeSceneName() != preloadedScene_) {
+    preloadedScene_ = SceneManager::activeSceneName();
+    PreloadSprites();
+  }
   UIDrawList::Build(items_);
   for (const UIDrawItem& item : items_) {
     if (auto* image = dynamic_cast<const Image*>(item.graphic))

@@ -57,6 +57,8 @@ class UIRenderer : public OverlayDrawer {
 
   std::vector<UIDrawItem> items_;
   std::vector<NamedTexture> sprites_;
+  std::string preloadedScene_;  // the scene whose images' sprites were last loaded ahead
+  void PreloadSprites();
   std::vector<NamedFont> fonts_;
 };
 

@@ -13,6 +13,7 @@ void Enemy_Target::Target_ID(int value) { engine::Prefs::SetInt("Target_ID", val
 
 void Enemy_Target::Awake() {
   Enemy::Awake();
+  escapeRuns_.reserve(kReservedRuns);
   Target_ID(_target_id);
   if (!escapeT) ContentWarning("no escape point (escapeT): an alarm only marks it");
 }

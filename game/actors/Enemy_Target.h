@@ -36,6 +36,7 @@ class Enemy_Target : public Enemy {
   void OnDeath() override;
 
  private:
+  static constexpr size_t kReservedRuns = 16;  // room for the runs of a level's alarms, made at load
   std::vector<engine::RoutineHandle> escapeRuns_;
 };
 

@@ -10,6 +10,15 @@
 
 namespace farshot {
 
+namespace {
+// The effect and those under it, kept between shots (made before main, not at the first shot).
+std::vector<engine::ParticleEffect*> g_effects = [] {
+  std::vector<engine::ParticleEffect*> v;
+  v.reserve(32);
+  return v;
+}();
+}  // namespace
+
 using engine::Vec3;
 
 void Bullet::Awake() {
@@ -37,7 +46,7 @@ void Bullet::EnableFx(const std::vector<engine::Ref<engine::ParticleEffect>>& fx
     if (!e) continue;
     e->gameObject().SetActive(enable);
     if (!enable) continue;
-    static std::vector<engine::ParticleEffect*> all;  // the effect and those under it, kept between shots
+    std::vector<engine::ParticleEffect*>& all = g_effects;
     all.clear();
     e->gameObject().GetComponentsInChildren<engine::ParticleEffect>(all);
     for (engine::ParticleEffect* sub : all) sub->Play();
@@ -103,8 +112,10 @@ engine::Routine Bullet::Explode() {
   if (shootSFX) TarnEngine::PlaySound(shootSFX, TarnEngine::RandomPitch::No);
   EnableFx(explosionFx, true);
   // The routine may be run by another component (the weapon's flight runs on the player), so it checks
-  // that the bullet still exists rather than trusting `this`. Named: the condition owns a handle.
-  engine::WaitWhile bursting([self = engine::Ref<Bullet>(this)] { return self && self->AnyExplosionPlaying(); });
+  // that the bullet still exists rather than trusting `this`. The handle lives in the routine's frame
+  // and the condition refers to it (one reference: no heap for the condition).
+  const engine::Ref<Bullet> self(this);
+  engine::WaitWhile bursting([&self] { return self && self->AnyExplosionPlaying(); });
   co_await bursting;
 }
 

@@ -383,10 +383,9 @@ engine::Routine Player_Soldier::HeadshotBulletTimeCR(AimInfo aimInfo) {
   _headshotRoutineRunning = true;
   Weapon* w = weapon();
   if (w) {
-    engine::Ref<Player_Soldier> self(this);
-    StartCoroutine(w->HeadshotBulletTime(aimInfo, bulletTimeSlowMotion, bulletTimeDuration, [self] {
-      if (Player_Soldier* p = self.get()) p->_headshotRoutineRunning = false;
-    }));
+    // The flight is this component's routine (it ends with it), so the callback may hold `this`.
+    StartCoroutine(w->HeadshotBulletTime(aimInfo, bulletTimeSlowMotion, bulletTimeDuration,
+                                         [this] { _headshotRoutineRunning = false; }));
   } else {
     _headshotRoutineRunning = false;  // nothing to fly: the shot lands at once
   }

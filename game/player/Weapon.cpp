@@ -65,7 +65,9 @@ void Weapon::QuickReloadSound() {
 
 // ---- the headshot flight ----
 
-engine::Routine Weapon::HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCurve slowMotionByBulletDistance,
+void Weapon::OnDestroy() { flight_.Kill(); }
+
+engine::Routine Weapon::HeadshotBulletTime(AimInfo aimInfo, const engine::AnimationCurve& slowMotionByBulletDistance,
                                            float duration, std::function<void()> onOver) {
   // A bullet destroyed since the last flight is made again, loose in the scene.
   if (!bullet_) {
@@ -86,13 +88,13 @@ engine::Routine Weapon::HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCur
   bullet->Fire(muzzle);
 
   const float scaleBefore = engine::Time::timeScale();
-  engine::TweenHandle move =
-      engine::Tween::Move(engine::Ref<engine::Transform>(&bt), aimInfo.damagePos, duration, engine::Ease::Linear,
-                          [bullet, curve = std::move(slowMotionByBulletDistance)](float t) {
-                            if (farshot::Bullet* b = bullet.get()) b->SetTravelRatio(t);
-                            engine::Time::setTimeScale(curve.Evaluate(t));
-                          });
-  engine::WaitWhile flying = move.WaitForCompletion();
+  // Two pointers: the step fits in the callback's own room (no heap); OnDestroy ends it with the weapon.
+  flight_ = engine::Tween::Move(engine::Ref<engine::Transform>(&bt), aimInfo.damagePos, duration, engine::Ease::Linear,
+                                [this, curve = &slowMotionByBulletDistance](float t) {
+                                  if (farshot::Bullet* b = bullet_.get()) b->SetTravelRatio(t);
+                                  engine::Time::setTimeScale(curve->Evaluate(t));
+                                });
+  engine::WaitWhile flying = flight_.WaitForCompletion();
   co_await flying;
   engine::Time::setTimeScale(scaleBefore);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/Tween.h"
 #include "game/core/AimInfo.h"
 #include "game/core/WeaponType.h"
 
@@ -40,6 +41,7 @@ class Weapon : public engine::Component {
 
   // ---- hooks ----
   void Awake() override;
+  void OnDestroy() override;  // ends a flight under way: its steps read this weapon
 
   // ---- sounds ----
   void FireSound(float pitch);
@@ -53,9 +55,11 @@ class Weapon : public engine::Component {
   // each step sets the time scale to slowMotionByBulletDistance(travel ratio). On arrival the time scale
   // found at the start is put back, the bullet bursts and hides, and onOver is called.
   // Runs as a routine of whoever starts it (the player); it checks that the weapon still exists after
-  // every wait, and calls onOver even when the weapon or the bullet went away meanwhile.
-  engine::Routine HeadshotBulletTime(AimInfo aimInfo, engine::AnimationCurve slowMotionByBulletDistance, float duration,
-                                     std::function<void()> onOver);
+  // every wait, and calls onOver even when the weapon or the bullet went away meanwhile. The curve is
+  // read, not copied, while the bullet flies: it belongs to the player, who holds the weapon (a
+  // weapon going away ends its flight, see OnDestroy).
+  engine::Routine HeadshotBulletTime(AimInfo aimInfo, const engine::AnimationCurve& slowMotionByBulletDistance,
+                                     float duration, std::function<void()> onOver);
 
   // ---- accessors ----
   engine::ParticleEffect* MuzzleFX() const { return muzzleFX.get(); }
@@ -68,6 +72,7 @@ class Weapon : public engine::Component {
 
   engine::Ref<farshot::Bullet> bullet_;
   engine::Ref<engine::Transform> mT_;
+  engine::TweenHandle flight_;
 };
 
 }  // namespace farshot
