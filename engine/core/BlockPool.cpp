@@ -59,7 +59,7 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargest) {
-    ::operator delete(block, size);
+    ::operator delete(block);  // unsized: clang builds without sized deallocation by default
     return;
   }
   const std::size_t c = ClassOf(size);
