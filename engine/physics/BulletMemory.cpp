@@ -30,13 +30,20 @@ void Free(void* memory) {
   BlockPool::Free(block, total);
 }
 
-const bool gInstalled = [] {
-  btAlignedAllocSetCustom(&Allocate, &Free);
-  return true;
-}();
-
 }  // namespace
 
-bool BulletMemory::Installed() { return gInstalled; }
+bool BulletMemory::Installed() {
+  // Once, at the first ask (the static below asks before main; a physics world asks before it makes
+  // anything of Bullet's, whichever comes first).
+  static const bool installed = [] {
+    btAlignedAllocSetCustom(&Allocate, &Free);
+    return true;
+  }();
+  return installed;
+}
+
+namespace {
+[[maybe_unused]] const bool gInstalledBeforeMain = BulletMemory::Installed();
+}  // namespace
 
 }  // namespace engine
