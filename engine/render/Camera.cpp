@@ -42,6 +42,7 @@ CameraMath Camera::math() const {
   m.rotation = transform().rotation();
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   m.pixelRect = {rect.x * w, rect.y * h, rect.z * w, rect.w * h};
+  m.drawRect = {drawRect.x, drawRect.y, drawRect.z, drawRect.w};
   return m;
 }
 

@@ -24,6 +24,12 @@ class Camera : public Component {
   Vec4 rect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
   float depth = 0;        // among several enabled cameras tagged "MainCamera", the lowest depth is main
 
+  // Set by code, not by designers: only this part of the view is drawn, in screen pixels (x, y, width,
+  // height from the lower left); width 0 draws all of it. For a view mostly hidden behind an opaque
+  // overlay (a scope's dark surround), whose hidden pixels then cost nothing; outside it the clear
+  // colour stays.
+  Vec4 drawRect{0, 0, 0, 0};
+
   Camera();
   ~Camera() override;
 

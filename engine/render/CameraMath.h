@@ -32,6 +32,7 @@ class CameraMath {
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   // ---- screen ----
   PixelRect pixelRect;
+  PixelRect drawRect{0, 0, 0, 0};  // the part of the view drawn (width 0: all of it); see Camera::drawRect
 
   float aspect() const { return pixelRect.height > 0 ? pixelRect.width / pixelRect.height : 1.0f; }
   Vec3 forward() const;

@@ -220,12 +220,21 @@ void Renderer::DrawScene(const ParticleSystem* particles) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
+  // Only the camera's draw rectangle, when it has one (whole pixels, rounded outward).
+  const PixelRect& d = camera_.drawRect;
+  if (d.width > 0 && d.height > 0) {
+    const GLint x0 = static_cast<GLint>(std::floor(d.x)), y0 = static_cast<GLint>(std::floor(d.y));
+    const GLint x1 = static_cast<GLint>(std::ceil(d.x + d.width)), y1 = static_cast<GLint>(std::ceil(d.y + d.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  }
 
   OpaquePass();
   SkyPass();
   OutlinePass();
   TransparentPass();
   if (particles) ParticlePass(*particles);
+  glDisable(GL_SCISSOR_TEST);
   ResolveSceneTarget();
 
   glDepthMask(GL_TRUE);

@@ -1,7 +1,11 @@
 #include "game/player/Aim_Sniper.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAnimation.h"
 #include "game/core/EventManager.h"
 
@@ -9,6 +13,7 @@ namespace farshot {
 
 void Aim_Sniper::Awake() {
   Aim::Awake();
+  piecesScratch_.reserve(kSurroundPieces);
   mAnim = engine::Ref<engine::UIAnimation>(gameObject().GetComponent<engine::UIAnimation>());
   EventManager::onAim.Add(this, &Aim_Sniper::onAim);
   EventManager::onHeadshotBulletTimeBegin.Subscribe(this, &Aim_Sniper::OnHeadshotBulletTimeBegin);
@@ -17,8 +22,41 @@ void Aim_Sniper::Awake() {
   if (engine::GameObject* outside = aimOutside.get()) outside->SetActive(false);
 }
 
+bool Aim_Sniper::SurroundCovers() const {
+  engine::GameObject* outside = aimOutside.get();
+  engine::RectTransform* hole = aimHole.get();
+  if (!outside || !hole || !outside->activeInHierarchy() || !hole->gameObject().activeInHierarchy()) return false;
+  const engine::Canvas* canvas = outside->GetComponentInParent<engine::Canvas>();
+  if (!canvas || !canvas->isActiveAndEnabled()) return false;
+  // Every dark piece of the surround must be fully opaque: the least visible one decides.
+  std::vector<engine::Image*>& pieces = piecesScratch_;
+  pieces.clear();
+  outside->GetComponentsInChildren<engine::Image>(pieces);
+  if (pieces.empty()) return false;
+  const float group = engine::CanvasGroup::Combined(*outside).alpha;
+  for (const engine::Image* piece : pieces)
+    if (!piece->isActiveAndEnabled() || group * piece->color.a * piece->tint.a < kOpaque) return false;
+  return true;
+}
+
+void Aim_Sniper::ClipView(bool on) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  if (!on) {
+    cam->drawRect = engine::Vec4(0.0f);
+    return;
+  }
+  const engine::Rect r = aimHole->screenRect();
+  cam->drawRect = engine::Vec4(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y);
+}
+
+void Aim_Sniper::LateUpdate() { ClipView(SurroundCovers()); }
+
+void Aim_Sniper::OnDisable() { ClipView(false); }
+
 void Aim_Sniper::OnDestroy() {
   Aim::OnDestroy();
+  ClipView(false);
   EventManager::onAim.Remove(this, &Aim_Sniper::onAim);
   EventManager::onHeadshotBulletTimeBegin.Unsubscribe(this, &Aim_Sniper::OnHeadshotBulletTimeBegin);
   EventManager::onHeadshotBulletTimeEnd.Unsubscribe(this, &Aim_Sniper::OnHeadshotBulletTimeEnd);

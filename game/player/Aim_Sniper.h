@@ -11,7 +11,11 @@
 //     "hideClip": "UI/Scope/ScopeHide", ...the base probe's fields }    with a UIAnimation beside it
 //
 // A repeated aim event of the same state plays nothing.
+//
+// While the surround is fully opaque (the scope up, at rest or still scaling), the main camera draws
+// only the hole's rectangle (aimHole, Camera::drawRect): the rest of the view is hidden anyway.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/core/AimInfo.h"
@@ -20,6 +24,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class UIAnimation;
 class UIClip;
 }  // namespace engine
@@ -36,13 +41,18 @@ class Aim_Sniper : public Aim {
   std::shared_ptr<engine::UIClip> hideClip;    // a headshot sequence starts
   engine::Ref<engine::Image> aimTarget;        // the reticle; hidden (its object off) until the first aim event
   engine::Ref<engine::GameObject> aimOutside;  // the dark surround; off until the first aim event
+  engine::Ref<engine::RectTransform> aimHole;  // the surround's hole: the one part of the view that shows
 
   // ---- state ----
-  engine::Ref<engine::UIAnimation> mAnim;  // the clip player on this object
+  static constexpr float kOpaque = 0.999f;
+  static constexpr size_t kSurroundPieces = 16;  // room for the surround's images, made at load
+  engine::Ref<engine::UIAnimation> mAnim;        // the clip player on this object
   bool isAiming = false;
 
   // ---- hooks ----
   void Awake() override;
+  void LateUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // ---- bus ----
@@ -52,6 +62,10 @@ class Aim_Sniper : public Aim {
 
  private:
   void Play(const std::shared_ptr<engine::UIClip>& clip);
+  bool SurroundCovers() const;
+  mutable std::vector<engine::Image*>
+      piecesScratch_;  // kept between frames  // the surround is drawn, whole and opaque, this frame
+  void ClipView(bool on);
 };
 
 }  // namespace farshot

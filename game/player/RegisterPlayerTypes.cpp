@@ -21,6 +21,7 @@
 #include "game/player/Weapon.h"
 // ---- the aim overlays ----
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFieldTraits.h"
 #include "game/player/Aim_FPS.h"
 #include "game/player/Aim_Sniper.h"
@@ -96,7 +97,8 @@ void RegisterPlayerTypes() {
       .Field("aimEndClip", &Aim_Sniper::aimEndClip)
       .Field("hideClip", &Aim_Sniper::hideClip)
       .Field("aimTarget", &Aim_Sniper::aimTarget)
-      .Field("aimOutside", &Aim_Sniper::aimOutside);
+      .Field("aimOutside", &Aim_Sniper::aimOutside)
+      .Field("aimHole", &Aim_Sniper::aimHole);
   Registry::Component<Aim_FPS>("Aim_FPS")
       .Inherit<Aim>()
       .Field("recoilIndicatorsParent", &Aim_FPS::recoilIndicatorsParent)

@@ -88,6 +88,31 @@ TEST_F(RendererTest, UnlitBoxKeepsItsExactColourWithoutFog) {
   EXPECT_LT(ColorDistance(Pixel(px, w_, w_ / 2, h_ / 2), boxColor_), 0.02f);
 }
 
+// A camera's draw rectangle: the scene inside it, the clear (fog) colour outside, as when the rest of
+// the view hides behind an opaque overlay.
+TEST_F(RendererTest, ADrawRectangleDrawsTheSceneOnlyInsideIt) {
+  DrawBoxScene(Shading::Unlit);
+  std::vector<uint8_t> whole;
+  Screenshot::ReadPixels(w_, h_, whole);
+  camera_.drawRect = {100, 300, 340, 360};
+  DrawBoxScene(Shading::Unlit);
+  std::vector<uint8_t> clipped;
+  Screenshot::ReadPixels(w_, h_, clipped);
+  const Color fog(env_.fogColor.r, env_.fogColor.g, env_.fogColor.b, 1);
+  struct Probe {
+    int x, y;
+    bool inside;
+  };
+  for (const Probe& p : {Probe{w_ / 2, h_ / 2, true}, Probe{110, 310, true}, Probe{w_ / 2, h_ - 5, false},
+                         Probe{50, h_ / 2, false}, Probe{w_ / 2, 20, false}, Probe{500, 700, false}}) {
+    if (p.inside)
+      EXPECT_LT(ColorDistance(Pixel(clipped, w_, p.x, p.y), Pixel(whole, w_, p.x, p.y)), 0.01f) << p.x << "," << p.y;
+    else
+      EXPECT_LT(ColorDistance(Pixel(clipped, w_, p.x, p.y), fog), 0.02f) << p.x << "," << p.y;
+  }
+  EXPECT_GT(ColorDistance(Pixel(whole, w_, w_ / 2, h_ - 5), fog), 0.05f) << "the sky differs from the fog colour";
+}
+
 TEST_F(RendererTest, SkyFollowsTheEnvironmentAtRunTime) {
   DrawBoxScene(Shading::Flat);
   std::vector<uint8_t> before;

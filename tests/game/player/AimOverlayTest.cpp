@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -131,6 +132,53 @@ TEST_F(SniperTest, ABulletTimeClosesTheScopeAndPlaysTheHideClip) {
   EXPECT_TRUE(crosshair->activeSelf());
   EventManager::Fire_onHeadshotBulletTimeEnd();
   EXPECT_EQ(Playing(), "ScopeHide");
+}
+
+// While the surround hides all but its hole, the main camera draws only the hole's rectangle; never
+// while the surround fades in or out, is switched off, or its canvas is, and never after the scope goes.
+TEST_F(SniperTest, TheCameraDrawsOnlyTheHoleWhileTheSurroundIsFullyOpaque) {
+  GameObject* camObj = GameObject::Create("Camera");
+  camObj->setTag("MainCamera");
+  engine::Camera* cam = camObj->AddComponent<engine::Camera>();
+  GameObject* hole = Child(surround, "Hole");
+  hole->GetComponent<engine::RectTransform>()->sizeDelta = {300, 300};
+  hole->AddComponent<engine::Image>();
+  aim->aimHole = hole->GetComponent<engine::RectTransform>();
+  auto drawn = [&] { return cam->drawRect.z > 0 && cam->drawRect.w > 0; };
+
+  Frames(2);
+  EXPECT_FALSE(drawn()) << "the surround waits for the first aim";
+  EventManager::Fire_onAim(true);
+  Frames(3);
+  EXPECT_FALSE(drawn()) << "fading in";
+  Frames(30);
+  ASSERT_TRUE(drawn()) << "fully opaque";
+  const engine::Rect r = hole->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_FLOAT_EQ(cam->drawRect.x, r.min.x);
+  EXPECT_FLOAT_EQ(cam->drawRect.y, r.min.y);
+  EXPECT_FLOAT_EQ(cam->drawRect.z, r.max.x - r.min.x);
+  EXPECT_FLOAT_EQ(cam->drawRect.w, r.max.y - r.min.y);
+
+  surround->GetComponent<engine::Image>()->color.a = 0.5f;  // one piece see-through
+  Frames(1);
+  EXPECT_FALSE(drawn());
+  surround->GetComponent<engine::Image>()->color.a = 1;
+  aim->gameObject().GetComponent<engine::Canvas>()->setEnabled(false);
+  Frames(1);
+  EXPECT_FALSE(drawn()) << "the canvas is not drawn";
+  aim->gameObject().GetComponent<engine::Canvas>()->setEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(drawn());
+
+  EventManager::Fire_onAim(false);
+  Frames(3);
+  EXPECT_FALSE(drawn()) << "fading out";
+  EventManager::Fire_onAim(true);
+  Frames(30);
+  ASSERT_TRUE(drawn());
+  GameObject::Destroy(&aim->gameObject());
+  Frames(1);
+  EXPECT_FALSE(drawn()) << "the scope is gone";
 }
 
 TEST_F(SniperTest, ADestroyedScopeLeavesThePrivateEvents) {
