@@ -22,6 +22,37 @@ TEST(ShippedResultCanvas, EveryPlaySceneHoldsTheResultCanvasOnce) {
   }
 }
 
+namespace {
+// The sorting orders of every canvas in a shipped prefab, through its children.
+void CanvasOrders(const nlohmann::json& o, std::vector<int>& out) {
+  for (const auto& c : o.value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "Canvas") out.push_back(c.value("sortingOrder", 0));
+  for (const auto& child : o.value("children", nlohmann::json::array())) CanvasOrders(child, out);
+}
+std::vector<int> CanvasOrdersOf(const char* prefab) {
+  std::ifstream in(std::string(FARSHOT_CONTENT_DIR) + "/Resources/" + prefab + ".json");
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  std::vector<int> out;
+  if (!doc.is_discarded()) CanvasOrders(doc["root"], out);
+  return out;
+}
+}  // namespace
+
+// The result screen is drawn (and tapped) above everything of the play screen, the settings gear
+// included, which would otherwise sit on its title; the adverts still come above it.
+TEST(ShippedResultCanvas, TheResultScreenCoversThePlayScreenAndTheGearButNotTheAdverts) {
+  const std::vector<int> result = CanvasOrdersOf("Prefabs/UI/ResultCanvas");
+  ASSERT_EQ(result.size(), 1u);
+  for (const char* below : {"Prefabs/UI/PlayCanvas", "Prefabs/UI/HUDCanvas", "Prefabs/Kit/KitHooks"}) {
+    const std::vector<int> orders = CanvasOrdersOf(below);
+    ASSERT_FALSE(orders.empty()) << below;
+    for (int o : orders) EXPECT_LT(o, result[0]) << below;
+  }
+  const std::vector<int> adverts = CanvasOrdersOf("Prefabs/Kit/LumeKit");
+  ASSERT_FALSE(adverts.empty());
+  for (int o : adverts) EXPECT_GT(o, result[0]);
+}
+
 TEST_F(ResultTest, TheShippedCanvasLoadsWithEveryWidgetWired) {
   std::vector<std::string> errors;
   engine::Log::SetSink([&](engine::LogLevel l, std::string_view m) {
