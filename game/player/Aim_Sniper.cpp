@@ -26,6 +26,9 @@ bool Aim_Sniper::SurroundCovers() const {
   engine::GameObject* outside = aimOutside.get();
   engine::RectTransform* hole = aimHole.get();
   if (!outside || !hole || !outside->activeInHierarchy() || !hole->gameObject().activeInHierarchy()) return false;
+  // The group first: with the scope closed it is see-through, and nothing else needs a look.
+  const float group = engine::CanvasGroup::Combined(*outside).alpha;
+  if (group < kOpaque) return false;
   const engine::Canvas* canvas = outside->GetComponentInParent<engine::Canvas>();
   if (!canvas || !canvas->isActiveAndEnabled()) return false;
   // Every dark piece of the surround must be fully opaque: the least visible one decides.
@@ -33,7 +36,6 @@ bool Aim_Sniper::SurroundCovers() const {
   pieces.clear();
   outside->GetComponentsInChildren<engine::Image>(pieces);
   if (pieces.empty()) return false;
-  const float group = engine::CanvasGroup::Combined(*outside).alpha;
   for (const engine::Image* piece : pieces)
     if (!piece->isActiveAndEnabled() || group * piece->color.a * piece->tint.a < kOpaque) return false;
   return true;

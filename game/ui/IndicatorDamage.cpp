@@ -40,12 +40,16 @@ void IndicatorDamage::Start() {
   if (!c || !TargetIndicatorPrefab) return;
   spareIndicators.reserve(static_cast<size_t>(std::max(reservedIndicators, 0)));
   for (int i = 0; i < reservedIndicators; ++i) {
-    engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c->transform());
-    TargetIndicator* ti = made ? made->GetComponent<TargetIndicator>() : nullptr;
-    if (!ti) break;  // reported by the first OnScreenIndicatorActive as well
-    made->SetActive(false);
+    TargetIndicator* ti = MakeIndicator(*c);
+    if (!ti) break;
+    ti->gameObject().SetActive(false);
     spareIndicators.emplace_back(ti);
   }
+}
+
+TargetIndicator* IndicatorDamage::MakeIndicator(engine::Canvas& c) {
+  engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c.transform());
+  return made ? made->GetComponent<TargetIndicator>() : nullptr;
 }
 
 void IndicatorDamage::OnDestroy() {
@@ -111,16 +115,16 @@ void IndicatorDamage::onAim(bool state) {
 void IndicatorDamage::OnScreenIndicatorActive(engine::GameObject* enemy) {
   engine::Canvas* c = canvas.get();
   if (!enemy || !c || !TargetIndicatorPrefab) return;
+  // One made ahead when there is one left (a spare destroyed with its canvas is skipped), else a new one.
   TargetIndicator* ti = nullptr;
   while (!ti && !spareIndicators.empty()) {
     ti = spareIndicators.back().get();
     spareIndicators.pop_back();
   }
-  if (ti) ti->gameObject().SetActive(true);
-  if (!ti) {
-    engine::GameObject* made = engine::Prefab::Instantiate(*TargetIndicatorPrefab, &c->transform());
-    ti = made ? made->GetComponent<TargetIndicator>() : nullptr;
-  }
+  if (ti)
+    ti->gameObject().SetActive(true);
+  else
+    ti = MakeIndicator(*c);
   if (!ti) return;
   ti->InitialiseTargetIndicator(enemy, engine::Camera::main(), c);
   targetIndicators.emplace_back(ti);

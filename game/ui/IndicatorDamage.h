@@ -70,6 +70,7 @@ class IndicatorDamage : public engine::Component {
 
  private:
   engine::Routine TurnCR();
+  TargetIndicator* MakeIndicator(engine::Canvas& canvas);  // a new switched-on indicator under the canvas
 };
 
 }  // namespace farshot
